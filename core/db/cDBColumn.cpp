@@ -1,0 +1,2 @@
+// One result column (all of it lives in the header; this unit keeps the one-pair-per-class layout).
+#include "cDBColumn.h"

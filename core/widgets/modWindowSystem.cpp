@@ -1,0 +1,52 @@
+// The system helpers that need widgets (see modWindowSystem.h).
+#include "modWindowSystem.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QWidget>
+
+#include "ModStaticOptions.h"
+#include "clsOptions.h"
+#include "modSystem.h"
+
+namespace {
+
+constexpr int kMaxWindowText = 1024;
+
+// Labels, buttons and edit boxes carry "text"; group boxes carry "title"; windows their title.
+const char* textProperty(const QWidget* w) {
+  if (w->metaObject()->indexOfProperty("text") >= 0) return "text";
+  if (w->metaObject()->indexOfProperty("title") >= 0) return "title";
+  return nullptr;
+}
+
+}  // namespace
+
+QVariant getWindowText(const QWidget* window) {
+  if (!window) return QVariant();
+  const char* property = textProperty(window);
+  const QString text = property ? window->property(property).toString() : window->windowTitle();
+  if (text.isEmpty()) return QVariant();
+  return text.left(kMaxWindowText);
+}
+
+bool setToWindow(QWidget* window, const QString& text) {
+  if (!window) return false;
+  window->setFont(QApplication::font());
+  if (text.isNull()) return true;
+  if (const char* property = textProperty(window)) return window->setProperty(property, text);
+  window->setWindowTitle(text);
+  return true;
+}
+
+QString getMyDocumentsFolder() {
+  bool missing = false;
+  const QString folder = documentsFolder(&missing);
+  if (missing) {
+    QMessageBox box(QMessageBox::NoIcon, getOptions().DBProperty(QStringLiteral("TXT_NAME")),
+                    QStringLiteral("The folder does not exist"), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+  }
+  return folder;
+}

@@ -1,0 +1,17 @@
+// The system helpers that need widgets: the text of a window or control, setting it with the
+// interface font, and the user's documents folder with its message.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+class QWidget;
+
+// The caption of a control or the title of a window, at most 1024 characters; an invalid
+// variant (the empty variant) when it is empty or the widget is gone.
+QVariant getWindowText(const QWidget* window);
+// Gives the window the interface font and, when `text` is not null, that text. False without a
+// window.
+bool setToWindow(QWidget* window, const QString& text = QString());
+// The documents folder ending in "/"; "The folder does not exist" is shown when it is missing.
+QString getMyDocumentsFolder();

@@ -1,0 +1,416 @@
+// The browser control on real offscreen widgets: page files, the navigation path and its
+// failures, the body source, text ranges and find, named elements, copying and printing.
+#include "WebBrowser.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+
+#include "Cp1251.h"
+#include "PlatformTestApp.h"
+
+namespace {
+
+const QString kPage = QStringLiteral(
+    "<html><head><title>Шаблон</title><style>.red { color: #ff0000; }</style></head>\n"
+    "<body bgcolor=\"#ffffff\"><a name=\"top\"></a><p>Начало на страницата</p>\n"
+    "<p><a href=\"?loadver=12tp=1#top\">Версия</a> и "
+    "<a href=\"?chlendts=чл. 5%20ал. 1|77|9\">Член</a></p>[myfont]</body></html>");
+
+struct Navigation {
+  QString url;
+  WebBrowser::LoadResult result;
+};
+
+class WebBrowserTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { platformTestApp(); }
+  void SetUp() override {
+    ASSERT_TRUE(root.isValid());
+    ASSERT_TRUE(outside.isValid());
+    QDir(root.path()).mkpath(QStringLiteral("HTML"));
+    WebBrowser::setRootFolder(root.path());
+    write(QStringLiteral("HTML/template.htm"), kPage.toUtf8());
+    browser.resize(500, 300);
+    QObject::connect(&browser, &WebBrowser::BeforeNavigate2,
+                     [this](WebBrowser* b, const QString& url, bool& cancel) {
+                       EXPECT_EQ(b, &browser);
+                       asked << url;
+                       cancel = cancelNext;
+                     });
+    QObject::connect(&browser, &WebBrowser::DocumentComplete,
+                     [this](WebBrowser*, const QString& url, WebBrowser::LoadResult result) {
+                       completed.push_back({url, result});
+                     });
+  }
+
+  QString write(const QString& relative, const QByteArray& bytes,
+                const QTemporaryDir* dir = nullptr) {
+    const QString path = (dir ? dir : &root)->filePath(relative);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+  }
+
+  QString pagePath() const { return root.filePath(QStringLiteral("HTML/template.htm")); }
+
+  QPoint anchorPoint(const QString& linkText) {
+    const int at = int(browser.document()->toRawText().indexOf(linkText));
+    EXPECT_GE(at, 0) << linkText.toStdString();
+    QTextCursor c(browser.document());
+    c.setPosition(at + 1);
+    return browser.cursorRect(c).center();
+  }
+
+  QTemporaryDir root;
+  QTemporaryDir outside;
+  WebBrowser browser;
+  QStringList asked;
+  std::vector<Navigation> completed;
+  bool cancelNext = false;
+};
+
+TEST_F(WebBrowserTest, LoadsPageFileAndKeepsItsHeadWhenTheBodyIsReplaced) {
+  browser.Navigate(pagePath());
+  ASSERT_EQ(completed.size(), 1u);
+  EXPECT_EQ(completed[0].result, WebBrowser::Loaded);
+  EXPECT_EQ(asked, QStringList{QStringLiteral("file://") + pagePath()});
+  EXPECT_TRUE(browser.isComplete());
+  EXPECT_TRUE(browser.waitForComplete(0));
+  EXPECT_EQ(browser.documentTitle(), QStringLiteral("Шаблон"));
+  EXPECT_TRUE(browser.bodyHtml().startsWith(QStringLiteral("<a name=\"top\"></a><p>Начало")));
+  EXPECT_TRUE(browser.bodyHtml().endsWith(QStringLiteral("[myfont]")));
+
+  // Callers fill the template's placeholder and write the body back; the styles stay.
+  browser.setDocumentTitle(QStringLiteral("Закон за данъците"));
+  browser.setBodyHtml(
+      QStringLiteral("<p class=\"red\">Червено</p>") +
+      browser.bodyHtml().replace(QStringLiteral("[myfont]"), QStringLiteral("Arial")));
+  EXPECT_TRUE(browser.document()->toPlainText().contains(QStringLiteral("Arial")));
+  EXPECT_FALSE(browser.document()->toPlainText().contains(QStringLiteral("[myfont]")));
+  EXPECT_EQ(browser.documentTitle(), QStringLiteral("Закон за данъците"));
+  QTextCursor c(browser.document());
+  c.setPosition(2);
+  EXPECT_EQ(c.charFormat().foreground().color(), QColor(0xff, 0, 0));
+}
+
+TEST_F(WebBrowserTest, DecodesWindows1251PagesAndRunsNoScripts) {
+  const QString page = QStringLiteral(
+      "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">"
+      "</head><body>Държавен вестник<script>document.write('скрипт')</script></body></html>");
+  write(QStringLiteral("HTML/ansi.htm"), mrv::toAnsi(page));
+  browser.Navigate(root.filePath(QStringLiteral("HTML/ansi.htm")));
+  ASSERT_EQ(completed.back().result, WebBrowser::Loaded);
+  const QString text = browser.document()->toPlainText();
+  EXPECT_TRUE(text.contains(QStringLiteral("Държавен вестник")));
+  EXPECT_FALSE(text.contains(QStringLiteral("скрипт")));
+  EXPECT_FALSE(text.contains(QStringLiteral("document.write")));
+}
+
+TEST_F(WebBrowserTest, LinkClickGoesThroughBeforeNavigateAndCanBeCancelled) {
+  browser.Navigate(pagePath());
+  browser.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+  const QString before = browser.bodyHtml();
+  cancelNext = true;
+  asked.clear();
+  completed.clear();
+
+  QTest::mouseClick(browser.viewport(), Qt::LeftButton, {}, anchorPoint(QStringLiteral("Версия")));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !completed.empty(); }, 2000));
+  const QString expected =
+      QStringLiteral("file://") + pagePath() + QStringLiteral("?loadver=12tp=1#top");
+  EXPECT_EQ(asked, QStringList{expected});
+  EXPECT_EQ(completed[0].result, WebBrowser::Cancelled);
+  EXPECT_EQ(browser.bodyHtml(), before);
+  EXPECT_EQ(browser.locationUrl(), QStringLiteral("file://") + pagePath());
+
+  // The href reaches the router as written: no percent-encoding of "|" or the Cyrillic label.
+  asked.clear();
+  QTest::mouseClick(browser.viewport(), Qt::LeftButton, {}, anchorPoint(QStringLiteral("Член")));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.empty(); }, 2000));
+  EXPECT_EQ(asked[0], QStringLiteral("file://") + pagePath() +
+                          QStringLiteral("?chlendts=чл. 5%20ал. 1|77|9"));
+}
+
+TEST_F(WebBrowserTest, ResolvesAddressesAgainstThePage) {
+  browser.Navigate(pagePath());
+  cancelNext = true;
+  const QString dir = QStringLiteral("file://") + root.filePath(QStringLiteral("HTML"));
+  struct Case {
+    QString href, url;
+  } cases[] = {
+      {QStringLiteral("?loadtit=5tp=1#top"),
+       QStringLiteral("file://") + pagePath() + QStringLiteral("?loadtit=5tp=1#top")},
+      {QStringLiteral("#art5"), QStringLiteral("file://") + pagePath() + QStringLiteral("#art5")},
+      {QStringLiteral("newwin"), dir + QStringLiteral("/newwin")},
+      {QStringLiteral("help.htm#manual"), dir + QStringLiteral("/help.htm#manual")},
+      {QStringLiteral("http://example.org/UpdateInet"),
+       QStringLiteral("http://example.org/UpdateInet")},
+  };
+  for (const auto& c : cases) {
+    asked.clear();
+    browser.Navigate(c.href);
+    EXPECT_EQ(asked, QStringList{c.url}) << c.href.toStdString();
+  }
+}
+
+TEST_F(WebBrowserTest, DocumentCompleteFollowsEveryFailure) {
+  browser.Navigate(pagePath());
+  const QString secret = write(QStringLiteral("secret.htm"), "<p>secret</p>", &outside);
+  QFile::link(secret, root.filePath(QStringLiteral("HTML/link.htm")));
+  struct Case {
+    QString url;
+    WebBrowser::LoadResult result;
+    bool pageKept;
+  } cases[] = {
+      {root.filePath(QStringLiteral("HTML/missing.htm")), WebBrowser::Failed, false},
+      {secret, WebBrowser::Refused, true},
+      {QStringLiteral("../../") + QFileInfo(outside.path()).fileName() +
+           QStringLiteral("/secret.htm"),
+       WebBrowser::Refused, true},
+      {root.filePath(QStringLiteral("HTML/link.htm")), WebBrowser::Refused, true},
+      {QStringLiteral("http://example.org/page.htm"), WebBrowser::Refused, true},
+      {QStringLiteral("javascript:alert(1)"), WebBrowser::Refused, true},
+  };
+  for (const auto& c : cases) {
+    browser.Navigate(pagePath());
+    completed.clear();
+    browser.Navigate(c.url);
+    ASSERT_EQ(completed.size(), 1u) << c.url.toStdString();
+    EXPECT_EQ(completed[0].result, c.result) << c.url.toStdString();
+    EXPECT_TRUE(browser.waitForComplete(100));
+    EXPECT_EQ(browser.document()->toPlainText().contains(QStringLiteral("Начало")), c.pageKept)
+        << c.url.toStdString();
+    EXPECT_FALSE(browser.document()->toPlainText().contains(QStringLiteral("secret")));
+  }
+}
+
+TEST_F(WebBrowserTest, LoadsPicturesOnlyFromTheProgramFolder) {
+  QImage image(4, 4, QImage::Format_RGB32);
+  image.fill(Qt::blue);
+  image.save(root.filePath(QStringLiteral("HTML/docs-frm.gif")), "PNG");
+  image.save(outside.filePath(QStringLiteral("outside.png")), "PNG");
+  browser.Navigate(pagePath());
+  const QVariant inside = browser.document()->resource(
+      QTextDocument::ImageResource,
+      QUrl::fromLocalFile(root.filePath(QStringLiteral("HTML/docs-frm.gif"))));
+  const QVariant refused = browser.document()->resource(
+      QTextDocument::ImageResource,
+      QUrl::fromLocalFile(outside.filePath(QStringLiteral("outside.png"))));
+  // As the pages write them: relative to the page file.
+  const QVariant relative = browser.document()->resource(QTextDocument::ImageResource,
+                                                         QUrl(QStringLiteral("docs-frm.gif")));
+  EXPECT_FALSE(relative.value<QPixmap>().isNull());
+  EXPECT_FALSE(inside.value<QPixmap>().isNull());
+  EXPECT_TRUE(refused.value<QPixmap>().isNull());
+  EXPECT_TRUE(refused.value<QImage>().isNull());
+}
+
+TEST_F(WebBrowserTest, InsertAtTheEndRendersAsTheWholeBodyWould) {
+  browser.Navigate(pagePath());
+  struct Case {
+    QString body, added;
+  } cases[] = {
+      {QStringLiteral("<p>първи</p>"), QStringLiteral("<p>втори</p>")},
+      {QStringLiteral("ред 1<BR><BR>"), QStringLiteral("ред 2<BR><BR>")},
+      {QStringLiteral("<p>абзац</p>"), QStringLiteral("текст след абзаца")},
+      {QStringLiteral("<TABLE><TR><TD>ляво</TD><TD>дясно</TD></TR></TABLE>"),
+       QStringLiteral("<TABLE><TR><TD>още</TD></TR></TABLE>")},
+      {QString(), QStringLiteral("<b>само</b> това")},
+  };
+  for (const auto& c : cases) {
+    browser.setBodyHtml(c.body + c.added);
+    const QString whole = browser.document()->toPlainText();
+    browser.setBodyHtml(c.body);
+    browser.insertBodyHtmlAtEnd(c.added);
+    EXPECT_EQ(browser.bodyHtml(), c.body + c.added);
+    EXPECT_EQ(browser.document()->toPlainText(), whole) << c.added.toStdString();
+  }
+}
+
+TEST_F(WebBrowserTest, FindsCyrillicTextForwardBackwardByWordAndCase) {
+  browser.Navigate(pagePath());
+  browser.setBodyHtml(
+      QStringLiteral("<p>Данъчен кодекс.</p><p>данъчен закон и Данъчни правила; данъчен ред.</p>"));
+  const QString raw = browser.document()->toRawText();
+  struct Case {
+    const char* what;
+    QString text;
+    bool forward, wholeWord, matchCase;
+    int occurrence;  // among the text's occurrences in any case, 0-based; -1 for no match
+  } cases[] = {
+      {"first, case ignored", QStringLiteral("ДАНЪЧЕН"), true, false, false, 0},
+      {"case matched", QStringLiteral("данъчен"), true, false, true, 1},
+      {"backward finds the last", QStringLiteral("данъчен"), false, false, false, 2},
+      {"part of a word", QStringLiteral("Данъчн"), true, false, false, 0},
+      {"whole word skips parts", QStringLiteral("Данъчн"), true, true, false, -1},
+      {"whole word and case", QStringLiteral("Данъчен"), true, true, true, 0},
+      {"backward whole word", QStringLiteral("данъчен"), false, true, true, 2},
+      {"absent", QStringLiteral("лихва"), true, false, false, -1},
+  };
+  for (const auto& c : cases) {
+    WebBrowserRange r = browser.bodyRange();
+    const WebBrowserRange full = r.duplicate();
+    const bool found = r.findText(c.text, c.forward, c.wholeWord, c.matchCase);
+    EXPECT_EQ(found, c.occurrence >= 0) << c.what;
+    if (c.occurrence < 0) {
+      EXPECT_EQ(r.compareEndPoints(WebBrowserRange::StartToStart, full), 0) << c.what;
+      EXPECT_EQ(r.compareEndPoints(WebBrowserRange::EndToEnd, full), 0) << c.what;
+      continue;
+    }
+    int at = -1;
+    for (int i = 0; i <= c.occurrence; ++i)
+      at = int(raw.indexOf(c.text, at + 1, Qt::CaseInsensitive));
+    EXPECT_EQ(r.start(), at) << c.what;
+    EXPECT_EQ(r.text().toLower(), c.text.toLower()) << c.what;
+  }
+}
+
+TEST_F(WebBrowserTest, FindNextAndPreviousAsTheFindWindowMovesTheRange) {
+  browser.Navigate(pagePath());
+  browser.setBodyHtml(QStringLiteral("<p>ал. 1 чл. 5</p><p>чл. 6</p><p>чл. 7</p>"));
+  const QString what = QStringLiteral("чл.");
+  const int t = int(what.size());
+  WebBrowserRange range = browser.bodyRange();
+  const WebBrowserRange full = range.duplicate();
+  auto next = [&] {
+    range.moveStart(t);
+    range.setEndPoint(WebBrowserRange::EndToEnd, full);
+    return range.findText(what, true, false, false);
+  };
+  auto previous = [&] {
+    range.moveEnd(-t);
+    range.setEndPoint(WebBrowserRange::StartToStart, full);
+    return range.findText(what, false, false, false);
+  };
+  ASSERT_TRUE(range.findText(what, true, false, false));
+  const int first = range.start();
+  ASSERT_TRUE(next());
+  const int second = range.start();
+  ASSERT_TRUE(next());
+  EXPECT_LT(first, second);
+  EXPECT_LT(second, range.start());
+  EXPECT_FALSE(next());  // no wrapping round
+  EXPECT_FALSE(next());
+  range = full.duplicate();
+  ASSERT_TRUE(range.findText(what, false, false, false));
+  ASSERT_TRUE(previous());
+  EXPECT_EQ(range.start(), second);
+  ASSERT_TRUE(previous());
+  EXPECT_EQ(range.start(), first);
+  EXPECT_FALSE(previous());
+
+  WebBrowserRange r = full.duplicate();
+  r.collapse(true);
+  EXPECT_TRUE(r.isEmpty());
+  EXPECT_EQ(r.moveEnd(1000), full.end());
+  EXPECT_EQ(r.moveStart(-5), 0);
+  EXPECT_EQ(r.moveStart(full.end() + 10), full.end());
+  EXPECT_EQ(r.start(), r.end());
+}
+
+TEST_F(WebBrowserTest, ScrollsNamedElementsToTheTop) {
+  browser.Navigate(pagePath());
+  browser.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+  QString body = QStringLiteral("<a name=\"top\"></a>");
+  for (int i = 1; i <= 120; ++i) {
+    if (i == 90) body += QStringLiteral("<a name=\"4711\"></a>");
+    body += QStringLiteral("<p>Чл. %1. Текст на члена.</p>").arg(i);
+  }
+  browser.setBodyHtml(body);
+  QScrollBar* bar = browser.verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  EXPECT_TRUE(browser.hasElement(QStringLiteral("4711")));
+  EXPECT_FALSE(browser.hasElement(QStringLiteral("4712")));
+  EXPECT_FALSE(browser.scrollToElement(QStringLiteral("4712")));
+  EXPECT_EQ(bar->value(), 0);
+  ASSERT_TRUE(browser.scrollToElement(QStringLiteral("4711")));
+  EXPECT_GT(bar->value(), 0);
+  // The element's line stands at the top of the view.
+  EXPECT_EQ(browser.cursorForPosition(QPoint(5, 5)).block().text(),
+            QStringLiteral("Чл. 90. Текст на члена."));
+  ASSERT_TRUE(browser.scrollToElement(QStringLiteral("top")));
+  EXPECT_EQ(bar->value(), 0);
+
+  WebBrowserRange r = browser.bodyRange();
+  ASSERT_TRUE(r.findText(QStringLiteral("Чл. 100."), true, false, true));
+  r.scrollIntoView();
+  EXPECT_EQ(browser.cursorForPosition(QPoint(5, 5)).block().text(),
+            QStringLiteral("Чл. 100. Текст на члена."));
+}
+
+TEST_F(WebBrowserTest, SelectsAndCopiesToTheClipboard) {
+  browser.Navigate(pagePath());
+  browser.setBodyHtml(QStringLiteral("<p>Закон за <b>счетоводството</b>, чл. 3</p>"));
+  WebBrowserRange r = browser.bodyRange();
+  ASSERT_TRUE(r.findText(QStringLiteral("счетоводството"), true, true, false));
+  r.select();
+  EXPECT_EQ(browser.selectedText(), QStringLiteral("счетоводството"));
+  EXPECT_TRUE(browser.selectedHtml().contains(QStringLiteral("счетоводството")));
+  EXPECT_FALSE(browser.selectedHtml().contains(QStringLiteral("<html")));
+  QApplication::clipboard()->clear();
+  browser.copy();
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("счетоводството"));
+
+  browser.selectAll();
+  EXPECT_EQ(browser.selectedText(), QStringLiteral("Закон за счетоводството, чл. 3"));
+  browser.clearSelection();
+  EXPECT_TRUE(browser.selectedText().isEmpty());
+  EXPECT_TRUE(browser.selectedHtml().isEmpty());
+}
+
+TEST(WebBrowserPageSetup, ExpandsHeaderAndFooterCodes) {
+  const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+  struct Case {
+    QString text;
+    QStringList parts;
+  } cases[] = {
+      {QStringLiteral("&b&w"), {QString(), QStringLiteral("(отменен) Закон")}},
+      {QStringLiteral("Маровинта &bСтраница &p от &P"),
+       {QStringLiteral("Маровинта "), QStringLiteral("Страница 2 от 7")}},
+      {QStringLiteral("&u&b&d&b&p"), {QStringLiteral("file:///a.htm"), today, QStringLiteral("2")}},
+      {QStringLiteral("A && B &x"), {QStringLiteral("A & B &x")}},
+      {QString(), {QString()}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(WebBrowser::pageSetupLine(c.text, QStringLiteral("(отменен) Закон"),
+                                        QStringLiteral("file:///a.htm"), 2, 7),
+              c.parts)
+        << c.text.toStdString();
+}
+
+TEST_F(WebBrowserTest, PrintsToPdfWithPages) {
+  browser.Navigate(pagePath());
+  QString body;
+  for (int i = 1; i <= 150; ++i)
+    body += QStringLiteral("<p>Чл. %1. Данъчно задължение.</p>").arg(i);
+  browser.setBodyHtml(body);
+  browser.setDocumentTitle(QStringLiteral("(отменен) Закон"));
+  EXPECT_TRUE(browser.canPrint());
+  const QString pdf = root.filePath(QStringLiteral("temp.pdf"));
+  ASSERT_TRUE(browser.printToPdf(pdf, QStringLiteral("&b&w"),
+                                 QStringLiteral("Маровинта &bСтраница &p от &P")));
+  QFile f(pdf);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  EXPECT_TRUE(bytes.startsWith("%PDF"));
+  const int pages = int(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") +
+                        bytes.count("/Type /Page "));
+  EXPECT_GE(pages, 2);
+  EXPECT_FALSE(browser.printToPdf(root.filePath(QStringLiteral("no/such/folder/x.pdf")), QString(),
+                                  QString()));
+}
+
+}  // namespace
