@@ -7,7 +7,7 @@
 #include <QSet>
 
 class QWidget;
-class WebBrowser;
+#include "WebBrowser.h"
 
 class WBCustomizer : public QObject {
   Q_OBJECT

@@ -4,9 +4,16 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "clsFontDialog.h"
 #include "modWindowSystem.h"
 
 namespace {
+
+// Captions go through the interface font object, so the dialog shows the user's font.
+void setCaption(QWidget* window, const QString& text) {
+  setToWindow(window, text);
+  if (gFontDialog) gFontDialog->SetToWindow(window);
+}
 
 // The control of the previous call: the edit boxes are told apart by the label before them.
 QPointer<QWidget>& previousControl() {
@@ -39,12 +46,12 @@ void translatePageSetup(QWidget* dialog, const QString& className, QWidget* cont
       {u"&Printer...", u"Принтер..."},
   };
   if (controlText == QLatin1String("Page Setup")) {
-    setToWindow(dialog, QStringLiteral("Форматиране на страница"));
+    setCaption(dialog, QStringLiteral("Форматиране на страница"));
   } else {
     bool translated = false;
     for (const auto& c : kCaptions) {
       if (controlText == QString::fromUtf16(c.english)) {
-        setToWindow(control, QString::fromUtf16(c.bulgarian));
+        setCaption(control, QString::fromUtf16(c.bulgarian));
         translated = true;
         break;
       }
@@ -53,12 +60,12 @@ void translatePageSetup(QWidget* dialog, const QString& className, QWidget* cont
       QWidget* label = previousControl();
       const QString before = getWindowText(label).toString();
       if (before == QLatin1String("&Header")) {
-        setToWindow(label, QStringLiteral("Начало"));
-        setToWindow(control, QStringLiteral("Маровинта"));
+        setCaption(label, QStringLiteral("Начало"));
+        setCaption(control, QStringLiteral("Маровинта"));
         control->setEnabled(false);
       } else if (before == QLatin1String("&Footer")) {
-        setToWindow(label, QStringLiteral("Край"));
-        setToWindow(control, QString(""));
+        setCaption(label, QStringLiteral("Край"));
+        setCaption(control, QString(""));
         control->setEnabled(false);
       }
     }

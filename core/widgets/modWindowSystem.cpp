@@ -2,11 +2,9 @@
 #include "modWindowSystem.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QWidget>
 
-#include "ModStaticOptions.h"
-#include "clsOptions.h"
+#include "modMessage.h"
 #include "modSystem.h"
 
 namespace {
@@ -43,10 +41,7 @@ QString getMyDocumentsFolder() {
   bool missing = false;
   const QString folder = documentsFolder(&missing);
   if (missing) {
-    QMessageBox box(QMessageBox::NoIcon, getOptions().DBProperty(QStringLiteral("TXT_NAME")),
-                    QStringLiteral("The folder does not exist"), QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.exec();
+    showMsgBox(QStringLiteral("The folder does not exist"), 0, QStringLiteral("$$$###"));
   }
   return folder;
 }
