@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlite3-dev zlib1g
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xdg-utils unrtf
+  fonts-dejavu-core adwaita-icon-theme xdg-utils unrtf
 )
 missing=()
 for p in "${packages[@]}"; do

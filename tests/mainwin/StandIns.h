@@ -1,0 +1,83 @@
+// Stand-ins for the windows of later subsystems, under the type names the main window looks for.
+#pragma once
+
+#include <QLineEdit>
+#include <QWidget>
+
+#include "IDocumentForm.h"
+#include "IInfoForm.h"
+
+class frmDocument : public QWidget, public IDocumentForm {
+  Q_OBJECT
+ public:
+  explicit frmDocument(const QString& tag, QWidget* parent = nullptr) : QWidget(parent) {
+    setProperty("Tag", tag);
+    setProperty("sType", tag.startsWith(QLatin1Char('V')) ? "1" : "2");
+    setProperty("myId", 77);
+    setWindowTitle(tag);
+  }
+  void HTMLMenu_Click(qint16& Index) override { menuClicks.append(Index); }
+  QString documentType() const override { return property("sType").toString(); }
+  QWidget* documentWindow() override { return this; }
+  Q_INVOKABLE void callLocalFind() { ++finds; }
+  Q_INVOKABLE int GetDocTitidByVerid(int verId) { return verId / 100; }
+  QList<int> menuClicks;
+  int finds = 0;
+};
+
+// A tool window of any type: its class name is what the registry sees.
+#define MRV_STAND_IN(Name)                                      \
+  class Name : public QWidget {                                 \
+    Q_OBJECT                                                    \
+   public:                                                      \
+    explicit Name(QWidget* parent = nullptr) : QWidget(parent) { \
+      setWindowTitle(QStringLiteral(#Name));                    \
+    }                                                           \
+    Q_INVOKABLE void forceCboReload() { ++reloads; }            \
+    Q_INVOKABLE void AddCase(const QString&) { ++cases; }       \
+    int reloads = 0;                                            \
+    int cases = 0;                                              \
+  };
+
+MRV_STAND_IN(frmToPrepratki)
+MRV_STAND_IN(frmDocVersionsComp)
+MRV_STAND_IN(frmDocVersions)
+MRV_STAND_IN(frmRemarks)
+MRV_STAND_IN(frmLichnaPapka)
+MRV_STAND_IN(frmCalendar)
+
+class frmSearch : public QWidget {
+  Q_OBJECT
+ public:
+  explicit frmSearch(QWidget* parent = nullptr) : QWidget(parent) {
+    txtSearch = new QLineEdit(this);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+  }
+  QLineEdit* txtSearch;
+};
+
+// The info window's place: counters and the page loads the main window asks for.
+class frmMain : public QWidget, public IInfoForm {
+  Q_OBJECT
+ public:
+  explicit frmMain(QWidget* parent = nullptr) : QWidget(parent) { setInfoForm(this); }
+  ~frmMain() override {
+    if (gInfoForm() == this) setInfoForm(nullptr);
+  }
+  Q_INVOKABLE void Form_Load() { ++loads; }
+  qint16 docNavigate(qint32, QString&, const QString&, const QString&, const QString&,
+                     qint32) override {
+    return 0;
+  }
+  void webGO(const QString& sFile, const QString& sTag) override {
+    pages << sFile + QLatin1Char('|') + sTag;
+  }
+  void getSearch(qint16) override {}
+  qint16 openInWord(WebBrowser*) override { return 0; }
+  QString getOutOfDB(qint32) override { return QString(); }
+  void setTimer1(bool) override {}
+  bool timer1() const override { return false; }
+  QWidget* window() override { return this; }
+  QStringList pages;
+  int loads = 0;
+};
