@@ -9,6 +9,10 @@
 #include <QPainter>
 #include <QPixmap>
 
+// The pictures are compiled into this static library, whose resources must be registered by hand
+// (Q_INIT_RESOURCE must stand outside any namespace).
+static void initToolbarPictures() { Q_INIT_RESOURCE(toolbar); }
+
 namespace {
 
 constexpr int kSize = 24;
@@ -44,6 +48,8 @@ QImage greyed(const QImage& source) {
 }
 
 QImage base(const QString& key) {
+  static const bool registered = (initToolbarPictures(), true);
+  Q_UNUSED(registered);
   const QString file = QStringLiteral(":/mainwin/toolbar/%1.png").arg(key);
   QImage img;
   if (QFile::exists(file) && img.load(file)) {
