@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "cWindowTypes.h"
+#include "frmCalculatori.h"
 #include "frmMain.h"
 #include "modMain.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char* argv[]) {
   app.setQuitOnLastWindowClosed(false);
   registerMainWindowTypes();
   cWindowTypes::add(QStringLiteral("frmMain"), [] { return new frmMain; });
+  cWindowTypes::add(QStringLiteral("frmCalculatori"), [] { return new frmCalculatori; });
   const int code = Main();
   if (code >= 0) return code;
   return app.exec();

@@ -16,6 +16,8 @@ class CalcNumbers {
   static bool isNumeric(const QString& text);
   // The number at the start of the text, "." as the separator; 0 when there is none. A figure too
   // large for a double reads as an infinity, which the calculations report as a failure.
+  // Unlike the program-wide toDouble, blanks inside the text end the number and an overflow is
+  // not read as 0, so that a calculation never shows a figure for input it could not read.
   static double toDouble(const QString& text);
   // A box's value: its trimmed text read when it passes the numeric test, otherwise 0.
   static double boxValue(const QString& text);
