@@ -1,10 +1,13 @@
 // Starts the program: the windows that live in separate libraries are made known by type name,
 // then start-up runs and the program lives on the main window's events.
 #include <QApplication>
+#include <QTimer>
 
 #include "cWindowTypes.h"
 #include "frmCalculatori.h"
 #include "frmMain.h"
+#include "frmPrepratki.h"
+#include "frmToPrepratki.h"
 #include "modMain.h"
 
 int main(int argc, char* argv[]) {
@@ -12,8 +15,13 @@ int main(int argc, char* argv[]) {
   app.setQuitOnLastWindowClosed(false);
   registerMainWindowTypes();
   cWindowTypes::add(QStringLiteral("frmMain"), [] { return new frmMain; });
+  cWindowTypes::add(QStringLiteral("frmPrepratki"), [] { return new frmPrepratki; });
+  cWindowTypes::add(QStringLiteral("frmToPrepratki"), [] { return new frmToPrepratki; });
   cWindowTypes::add(QStringLiteral("frmCalculatori"), [] { return new frmCalculatori; });
   const int code = Main();
   if (code >= 0) return code;
+  // For start-up timing: end as soon as the main window is up.
+  if (qEnvironmentVariableIsSet("MAROVINTA_QUIT_AFTER_START"))
+    QTimer::singleShot(0, &app, &QCoreApplication::quit);
   return app.exec();
 }

@@ -1,17 +1,15 @@
-// The info window (see frmMain.h). The category tabs and tree, the title lists, the start
-// page's filling and the full link router come with the info window's own subsystem; this is
-// the frame they live in: start-up, layout, splitter, activation, keyboard and closing.
+// The info window (see frmMain.h): start-up, layout, splitter, activation, keyboard and closing.
+// What the tabs, the tree and the pane show, and where the pane's links lead, is cInfoPane's.
 #include "frmMain.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDate>
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QRegularExpression>
 #include <QTabBar>
 #include <QTimer>
 #include <QTreeWidget>
@@ -21,6 +19,8 @@
 #include "IMainForm.h"
 #include "ModStaticOptions.h"
 #include "WBCustomizer.h"
+#include "cInfoPane.h"
+#include "cWordExport.h"
 #include "cDBMul.h"
 #include "cWindows.h"
 #include "clsFontDialog.h"
@@ -28,6 +28,7 @@
 #include "frmSplash.h"
 #include "modCommon.h"
 #include "modDateCode.h"
+#include "modDocNavigate.h"
 #include "modMessage.h"
 
 namespace {
@@ -35,9 +36,6 @@ namespace {
 constexpr int kMaxRetries = 6;
 constexpr int kSplitMin = 100;
 constexpr int kSplitMax = 450;
-// The pane's completion always comes (the browser answers every load); this only keeps a
-// broken page from holding the program.
-constexpr int kPageWaitMs = 30000;
 const QString kNotAvailable = QStringLiteral("Функцията все още не е налична.");
 
 QString setting(const QString& key) { return getOptions().DBProperty(key); }
@@ -73,25 +71,28 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   m_paneWidth = m_pane->width();
   m_paneHeight = m_pane->height();
   m_timer1 = new QTimer(this);
+  m_timer1->setObjectName(QStringLiteral("Timer1"));
   m_timer1->setInterval(500);
-  connect(m_pane, &WebBrowser::BeforeNavigate2, this, &frmMain::onBeforeNavigate,
-          Qt::DirectConnection);
-  connect(m_pane, &WebBrowser::DocumentComplete, this, &frmMain::onDocumentComplete,
-          Qt::DirectConnection);
+  m_info = new cInfoPane(this, this, m_tabs, m_tree, m_pane, this);
   connect(m_timer1, &QTimer::timeout, this, [] {
     // Animates the caption of the document window being built.
     IMainForm* main = gMainForm();
     QWidget* active = nullptr;
     if (main) {
       for (QWidget* w : cWindows::all()) {
-        if (QString::fromLatin1(w->metaObject()->className()) == QLatin1String("frmDocument") &&
-            w->isActiveWindow())
+        if (QString::fromLatin1(w->metaObject()->className()) != QLatin1String("frmDocument"))
+          continue;
+        // Every child of the active main window counts as in the active window; only the
+        // active child is the one being built.
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        if (sub ? sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub
+                : w->isActiveWindow())
           active = w;
       }
     }
     if (!active) return;
     QString t = active->windowTitle();
-    t = t.endsWith(QLatin1String("...")) ? t.chopped(3) : t + QLatin1Char('.');
+    t = t.endsWith(QLatin1String("...")) ? t.chopped(2) : t + QLatin1Char('.');
     active->setWindowTitle(t);
   });
   // Keys reach the window before its controls.
@@ -107,7 +108,9 @@ frmMain::~frmMain() {
   if (m_customizer) m_customizer->setHostBrowser(nullptr);
 }
 
-QString frmMain::treeTag() const { return m_tree->property("Tag").toString(); }
+QString frmMain::treeTag() const { return m_info->treeTag; }
+
+bool frmMain::infoPageLoaded() const { return m_info->bInfoPageLoaded; }
 
 // ---------------------------------------------------------------------------------- Start-up
 
@@ -116,7 +119,7 @@ void frmMain::loadSequence() {
   restoreSplitter();
   if (gFontDialog) gFontDialog->SetToForm(this, QString(), false);
   setWindowTitle(setting(QStringLiteral("TXT_MAIN_TITLE")));
-  m_tree->setProperty("Tag", QStringLiteral("info"));
+  m_info->treeTag = QStringLiteral("info");
   if (!m_customizer) {
     m_customizer = new WBCustomizer(this);
     m_customizer->setHostBrowser(m_pane);
@@ -132,9 +135,10 @@ void frmMain::loadSequence() {
   letMessagesThrough();
   if (!row) throw NoIssue();
 
-  webGO(QStringLiteral("info.htm"), QString());
-  // The category tabs and the tree are filled here once they are part of the program.
   QPointer<frmMain> self(this);
+  webGO(QStringLiteral("info.htm"), QString());
+  if (!self) return;
+  if (!m_info->fillTabs()) throw AppError(getOptions().DB().LastDBError());
   letMessagesThrough();
   frmSplash::unloadSplash();
   letMessagesThrough();
@@ -344,59 +348,9 @@ void frmMain::closeEvent(QCloseEvent* event) {
 // -------------------------------------------------------------------------------- The pane
 
 void frmMain::webGO(const QString& sFile, const QString& sTag) {
-  if (sFile.trimmed().isEmpty()) return;
   QPointer<frmMain> self(this);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  if (!sTag.isEmpty()) m_tree->setProperty("Tag", sTag);
-  m_pane->resize(1, 1);
-  if (!m_pane->bodyHtml().isEmpty()) m_pane->setBodyHtml(QString());
-  m_infoPageLoaded = false;
-  m_pane->Navigate(QUrl::fromLocalFile(getAppPath(QStringLiteral("HTML/") + sFile.trimmed()))
-                       .toString());
-  QElapsedTimer waited;
-  waited.start();
-  while (self && !m_infoPageLoaded && waited.elapsed() < kPageWaitMs) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-  }
-  if (self) m_pane->resize(qMax(1, m_paneWidth), qMax(1, m_paneHeight));
-  QApplication::restoreOverrideCursor();
+  m_info->webGO(sFile, sTag);
   if (self) Form_Resize();
-  letMessagesThrough();
-}
-
-void frmMain::onBeforeNavigate(WebBrowser*, const QString& url, bool& cancel) {
-  m_infoPageLoaded = false;
-  const QString path = QUrl(url).path();
-  if (path.endsWith(QLatin1String(".htm")) || url.contains(QLatin1String("help.htm"), Qt::CaseInsensitive)) {
-    cancel = false;
-    return;
-  }
-  cancel = true;
-  m_infoPageLoaded = true;
-  IMainForm* main = gMainForm();
-  if (!main || treeTag() != QLatin1String("info")) return;
-  if (url.contains(QLatin1String("UpdateInet"))) {
-    main->InternetUpdates();
-  } else if (url.contains(QLatin1String("UpdateFile"))) {
-    main->mnuFile_Click(0);
-  }
-}
-
-void frmMain::onDocumentComplete(WebBrowser*, const QString&, WebBrowser::LoadResult result) {
-  try {
-    if (result == WebBrowser::Loaded && treeTag() == QLatin1String("info")) fillHomePage();
-  } catch (const std::exception&) {
-  }
-  m_infoPageLoaded = true;
-}
-
-void frmMain::fillHomePage() {
-  // The block of the last update and the newest documents are the start page's own filling;
-  // until it comes the markers are taken out so that none shows as text.
-  QString text = m_pane->bodyHtml();
-  text.remove(QRegularExpression(QStringLiteral("\\[(startexp|endexp|new)\\]"),
-                                 QRegularExpression::CaseInsensitiveOption));
-  m_pane->setBodyHtml(text);
 }
 
 // ------------------------------------------------------------------------ Opening documents
@@ -405,29 +359,22 @@ void frmMain::notAvailable() {
   showMsgBox(kNotAvailable, vbInformation, kProgramTitleMarker);
 }
 
-qint16 frmMain::docNavigate(qint32, QString&, const QString&, const QString&, const QString&,
-                            qint32) {
-  notAvailable();
-  return 0;
+qint16 frmMain::docNavigate(qint32 lid, QString& sTag, const QString& sType, const QString& hash,
+                            const QString& sKeyword, qint32 pId) {
+  return ::docNavigate(lid, sTag, sType, hash, sKeyword, pId);
 }
 
-qint16 frmMain::openInWord(WebBrowser*) {
-  notAvailable();
-  return 0;
+qint16 frmMain::openInWord(WebBrowser* wb) {
+  cWordExport::Source source;
+  if (!wb || !cWordExport::sourceOf(wb, source)) return 0;
+  QPointer<frmMain> self(this);
+  setCursor(Qt::WaitCursor);
+  const QString written = cWordExport().run(source);
+  if (self) unsetCursor();
+  return written.isEmpty() ? 0 : 1;
 }
 
-QString frmMain::getOutOfDB(qint32 id) {
-  const auto row = getOptions().DB().GetSingleRow(
-      QStringLiteral("SELECT nm, tp, fn FROM bf WHERE id=%1").arg(id));
-  if (!row || row->Items().Count() < 3) return QString();
-  const QString tp = row->Items().Item(2).Value().toString();
-  const QString name = tp == QLatin1String("f") ? row->Items().Item(1).Value().toString()
-                                                : row->Items().Item(3).Value().toString();
-  // The stored name stays inside the files folder.
-  const QString path =
-      confinedPath(getAppPath(QStringLiteral("dataf")), QString::number(id) + name);
-  return path.isNull() ? QString() : path;
-}
+QString frmMain::getOutOfDB(qint32 id) { return ::getOutOfDB(id); }
 
 void frmMain::setTimer1(bool on) {
   if (on) {

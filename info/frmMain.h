@@ -11,6 +11,7 @@
 
 class QFrame;
 class QTabBar;
+class cInfoPane;
 class QTimer;
 class QTreeWidget;
 class WBCustomizer;
@@ -46,9 +47,11 @@ class frmMain : public QWidget, public IInfoForm {
   QFrame* Frame1() const { return m_split; }
   WebBrowser* wbInfo() const { return m_pane; }
   WBCustomizer* wbCustomizer() const { return m_customizer; }
+  // The tabs', tree's and pane's contents and the pane's link router.
+  cInfoPane* infoPane() const { return m_info; }
   // What the pane shows: "info", "help" or a category id.
   QString treeTag() const;
-  bool infoPageLoaded() const { return m_infoPageLoaded; }
+  bool infoPageLoaded() const;
   // How many times the start-up sequence ran in the last Form_Load.
   int loadRuns() const { return m_loadRuns; }
 
@@ -67,9 +70,6 @@ class frmMain : public QWidget, public IInfoForm {
   void restoreSplitter();
   void applySplit(int left);
   void fatal(const QString& description);
-  void onBeforeNavigate(WebBrowser* browser, const QString& url, bool& cancel);
-  void onDocumentComplete(WebBrowser* browser, const QString& url, WebBrowser::LoadResult result);
-  void fillHomePage();
   void showReminder();
   void notAvailable();
 
@@ -79,7 +79,7 @@ class frmMain : public QWidget, public IInfoForm {
   WebBrowser* m_pane;
   QTimer* m_timer1;
   WBCustomizer* m_customizer = nullptr;
-  bool m_infoPageLoaded = false;
+  cInfoPane* m_info;
   int m_paneWidth = 0;
   int m_paneHeight = 0;
   bool m_splitDrag = false;

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "ModStaticOptions.h"
+#include "WebBrowser.h"
 #include "clsFontDialog.h"
 #include "cWindowTypes.h"
 #include "frmMDIForm.h"
@@ -53,6 +54,8 @@ int Main() {
     }
     letMessagesThrough();
     gDBPath = getAppPath(QStringLiteral("DB\\MrvDb.db"));
+    // The panes show the pages of this program folder, which $MAROVINTA_HOME may move.
+    WebBrowser::setRootFolder(getAppPath());
     letMessagesThrough();
     // The main window exists before the splash, so that a failing splash can close it.
     auto* main = new frmMDIForm;

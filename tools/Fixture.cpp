@@ -137,10 +137,28 @@ bool build(const QString& outFile, const QList<Source>& sources, QString* error)
 
 QString sourceDir() { return QStringLiteral(MRV_SOURCE_DIR); }
 
+// The schema of document file k; files 1 to 5 share one text with {k} for the number.
+bool readSchema(int k, Source* out, QString* error) {
+  if (!readSource(schemaFile(k), out, error)) return false;
+  if (k > 0) out->text.replace(QStringLiteral("{k}"), QString::number(k));
+  return true;
+}
+
+bool readSources(const QStringList& paths, QList<Source>* list, QString* error) {
+  for (const QString& path : paths) {
+    Source s;
+    if (!readSource(path, &s, error)) return false;
+    list->append(s);
+  }
+  return true;
+}
+
 }  // namespace
 
 QString schemaFile(int k) {
-  const QString name = k < 0 ? QStringLiteral("user.sql") : QStringLiteral("doc%1.sql").arg(k);
+  QString name = QStringLiteral("doc0.sql");
+  if (k < 0) name = QStringLiteral("user.sql");
+  if (k > 0) name = QStringLiteral("docN.sql");
   return sourceDir() + QStringLiteral("/data/schema/") + name;
 }
 
@@ -154,13 +172,18 @@ QStringList shippedSettingsSources() {
 
 bool buildDatabase(const QString& outFile, const QStringList& sources, QString* error) {
   QList<Source> list;
-  for (const QString& path : sources) {
-    Source s;
-    if (!readSource(path, &s, error)) {
-      removeDatabaseFile(outFile);
-      return false;
-    }
-    list.append(s);
+  if (!readSources(sources, &list, error)) {
+    removeDatabaseFile(outFile);
+    return false;
+  }
+  return build(outFile, list, error);
+}
+
+bool buildDocumentFile(const QString& outFile, int k, const QStringList& sources, QString* error) {
+  QList<Source> list(1);
+  if (!readSchema(k, &list[0], error) || !readSources(sources, &list, error)) {
+    removeDatabaseFile(outFile);
+    return false;
   }
   return build(outFile, list, error);
 }
@@ -174,7 +197,7 @@ bool buildDocumentDatabase(const QString& basePath, const QStringList& extraSqlP
   for (int k = 0; k < 6; ++k) {
     QList<Source> list;
     Source schema;
-    if (!readSource(schemaFile(k), &schema, error)) return false;
+    if (!readSchema(k, &schema, error)) return false;
     list.append(schema);
     if (k < extraSqlPerFile.size() && !extraSqlPerFile[k].isEmpty())
       list.append({QStringLiteral("<file %1 text>").arg(k), extraSqlPerFile[k]});
@@ -192,13 +215,9 @@ bool buildUserDatabase(const QString& file, const QString& extraSql, bool withSh
   QStringList paths{schemaFile(-1)};
   if (withShippedSettings) paths += shippedSettingsSources();
   QList<Source> list;
-  for (const QString& path : paths) {
-    Source s;
-    if (!readSource(path, &s, error)) {
-      removeDatabaseFile(file);
-      return false;
-    }
-    list.append(s);
+  if (!readSources(paths, &list, error)) {
+    removeDatabaseFile(file);
+    return false;
   }
   if (!extraSql.isEmpty()) list.append({QStringLiteral("<text>"), extraSql});
   return build(file, list, error);

@@ -12,6 +12,10 @@ namespace mrv::fixture {
 // error naming the source (and the line for a character); the half-built file is removed.
 bool buildDatabase(const QString& outFile, const QStringList& sources, QString* error);
 
+// One file of a document database: the shipped schema of document file k (0..5), then the
+// sources.
+bool buildDocumentFile(const QString& outFile, int k, const QStringList& sources, QString* error);
+
 // The same for one SQL text; no schema is added.
 bool buildFromText(const QString& outFile, const QString& utf8Sql, QString* error);
 
@@ -25,6 +29,7 @@ bool buildUserDatabase(const QString& file, const QString& extraSql, bool withSh
                        QString* error);
 
 // The shipped schema file of document file k (0..5) or, for k < 0, of the user database.
+// Files 1 to 5 share one file in which {k} stands for the file number.
 QString schemaFile(int k);
 // The shipped Settings sources, in name order.
 QStringList shippedSettingsSources();

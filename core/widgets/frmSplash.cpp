@@ -5,9 +5,9 @@
 #include <QMessageBox>
 #include <exception>
 
-#include "CorePictures.h"
 #include "FormDesign.h"
 #include "IMainForm.h"
+#include "ProgramCard.h"
 #include "ProgramInfo.h"
 #include "Twips.h"
 #include "cWindows.h"
@@ -26,36 +26,10 @@ frmSplash::frmSplash(QWidget* parent) : QFrame(parent, Qt::SplashScreen | Qt::Fr
   FormDesign::setClientSize(this, 5925, 3660);
   setFont(FormDesign::font(QStringLiteral("Arial"), 9));
 
-  auto* picIcon = FormDesign::add<QLabel>(this, "picIcon", 900, 120, 4080, 750);
-  picIcon->setPixmap(CorePictures::banner(picIcon->width(), picIcon->height()));
-  auto* image1 = FormDesign::add<QLabel>(picIcon, "Image1", 0, 0, 720, 720);
-  image1->setPixmap(CorePictures::logo(image1->width()));
-
-  const QFont plain = FormDesign::font(QStringLiteral("Georgia"), 8.25);
-  const QFont bold = FormDesign::font(QStringLiteral("Georgia"), 8.25, true);
-  auto* label1 = FormDesign::add<QLabel>(this, "Label1", 900, 900, 2895, 255,
-                                         QStringLiteral("Маровинта – версия 6.0"));
-  label1->setFont(bold);
-  auto* description = FormDesign::add<QLabel>(
-      this, "lblDescription", 420, 1140, 5055, 915,
-      QStringLiteral("Счетоводно-правна информационна система\n\nИздател: Маровинта\n"
-                     "Въпроси и поддръжка: през менюто „Помощ“"));
-  description->setFont(plain);
-  description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  m_lblAct = FormDesign::add<QLabel>(this, "lblAct", 420, 2100, 5055, 255);
-  m_lblAct->setFont(bold);
-  m_lblDocCount = FormDesign::add<QLabel>(this, "lblDocCount", 420, 2340, 5055, 315);
-  m_lblDocCount->setFont(plain);
-  m_lblDocCount->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  FormDesign::addLine(this, "Line1(1)", 180, 3000, 5744, 3000, QColor(0x80, 0x80, 0x80));
-  auto* tavor = FormDesign::add<QLabel>(
-      this, "lblTavor", 180, 3060, 5595, 495,
-      QStringLiteral("© Маровинта. Текстовете в базата данни се подготвят и обновяват от "
-                     "редакционния екип на издателя."));
-  tavor->setFont(plain);
-  tavor->setWordWrap(true);
-  tavor->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  for (QLabel* l : findChildren<QLabel*>()) l->setTextFormat(Qt::PlainText);
+  const ProgramCard::Labels labels =
+      ProgramCard::build(this, 900, 420, 180, QStringLiteral("Маровинта – версия 6.0"));
+  m_lblAct = labels.lblAct;
+  m_lblDocCount = labels.lblDocCount;
   cWindows::add(this);
 }
 

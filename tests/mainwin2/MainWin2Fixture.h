@@ -7,43 +7,36 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QDir>
 #include <QIcon>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <memory>
 
-#include "Fixture.h"
 #include "IInfoForm.h"
 #include "IMainForm.h"
 #include "ModStaticOptions.h"
+#include "NullMainForm.h"
+#include "QtTestApp.h"
+#include "TestHome.h"
+#include "TestWindows.h"
 #include "cDB.h"
+#include "cTransientDocList.h"
 #include "clsFontDialog.h"
 #include "clsOptions.h"
 #include "modDateCode.h"
 
-class QtEnvironment : public ::testing::Environment {
+class QtEnvironment : public QtTestApp {
  public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "mainwin2_test";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QApplication::instance()) app = std::make_unique<QApplication>(argc, argv);
-  }
-  void TearDown() override { app.reset(); }
-
- private:
-  std::unique_ptr<QApplication> app;
+  QtEnvironment() : QtTestApp("mainwin2_test") {}
 };
 
 // The main window as the windows see it: its past-date state, a status bar with panel 2 and the
 // mouse pointer it was last given.
-class StandInMain : public IMainForm {
+class StandInMain : public NullMainForm {
  public:
   StandInMain() {
     form.setObjectName(QStringLiteral("StandInMain"));
@@ -74,19 +67,6 @@ class StandInMain : public IMainForm {
     return dash ? parts[2] + QLatin1Char(' ') + name + QLatin1Char(' ') + parts[0].left(4)
                 : parts[0] + QLatin1Char(' ') + name + QLatin1Char(' ') + parts[2].left(4);
   }
-  void setNavigation(bool) override {}
-  void setProfile(bool) override {}
-  void setMainToBottom(bool) override {}
-  void killChildrenOf(QWidget*) override {}
-  void hideChildrenOf(QWidget*) override {}
-  void restoreChildrenOf(QWidget*) override {}
-  void mnuFile_Click(int) override {}
-  void mnuDocument_Click(int) override {}
-  void mnuLinks_Click(int) override {}
-  void mnuExtras_Click(int) override {}
-  void InternetUpdates() override {}
-  void UpdatesFromFile() override {}
-  void AutomaticInternetUpdates() override {}
   QWidget* window() override { return &form; }
   QStatusBar* sb() override { return form.statusBar(); }
   void setMousePointer(int pointer) override { mousePointer = pointer; }
@@ -139,14 +119,11 @@ class StandInInfo : public IInfoForm {
   QStringList stateAtWebGO;
 };
 
-class MainWin2Test : public ::testing::Test {
+class MainWin2Test : public TestHome {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(home.isValid());
-    qputenv("MAROVINTA_HOME", home.path().toUtf8());
-    QDir(home.path()).mkpath(QStringLiteral("DB"));
-    resetOptionsForTesting();
-    gDBPath = home.path() + QStringLiteral("/DB/MrvDb.db");
+    ASSERT_NO_FATAL_FAILURE(TestHome::SetUp());
+    gDBPath = docDbBase();
     gFontDialog = std::make_unique<clsFontDialog>();
     main = std::make_unique<StandInMain>();
     setMainForm(main.get());
@@ -161,50 +138,28 @@ class MainWin2Test : public ::testing::Test {
     setMainForm(nullptr);
     main.reset();
     gFontDialog.reset();
-    resetOptionsForTesting();
-    qunsetenv("MAROVINTA_HOME");
+    TestHome::TearDown();
   }
 
   static QString code(const QDate& d) {
     return encodeDate(d.toString(QStringLiteral("yyyy-MM-dd")));
   }
 
-  void buildDocDb(const QString& file0Sql) {
-    QString error;
-    ASSERT_TRUE(mrv::fixture::buildDocumentDatabase(gDBPath, {file0Sql}, &error))
-        << error.toStdString();
-  }
-  void buildUserDb(const QString& sql) {
-    QString error;
-    ASSERT_TRUE(mrv::fixture::buildUserDatabase(home.path() + QStringLiteral("/DB/UserDb.db"), sql,
-                                                true, &error))
-        << error.toStdString();
-  }
   QString userValue(const QString& sql) {
     return getOptions().UserDB()->GetSingleValue(sql, QStringLiteral("<none>")).toString();
   }
 
-  // Shows the window and waits until it is the active window, as a user's showing makes it.
-  static bool showActive(QWidget* w) {
-    // A dialog counts as active for Qt's window wait while its owner is; wait for the widget.
-    // The offscreen platform leaves nothing active after a hide, and then activates nothing
-    // until the owner has been activated again.
-    if (!QApplication::activeWindow() && w->parentWidget()) {
-      QWidget* owner = w->parentWidget()->window();
-      owner->activateWindow();
-      if (!QTest::qWaitFor([owner] { return QApplication::activeWindow() == owner; })) return false;
-    }
-    w->show();
-    w->activateWindow();
-    return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; });
+  // Clicks the list's node of that key, as the user selects it.
+  static void selectNode(cTransientDocList* list, const QString& key) {
+    QTreeWidgetItem* item = list->node(key);
+    ASSERT_TRUE(item) << key.toStdString();
+    list->TreeView1->scrollToItem(item);
+    QTest::mouseClick(list->TreeView1->viewport(), Qt::LeftButton, {},
+                      list->TreeView1->visualItemRect(item).center());
   }
-  static void saveShot(QWidget* w, const QString& name) {
-    const QString dir = QStringLiteral(MRV_BINARY_DIR) + QStringLiteral("/shots");
-    QDir().mkpath(dir);
-    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-  }
+  static bool showActive(QWidget* w) { return TestWindows::showActive(w); }
+  static void saveShot(QWidget* w, const QString& name) { TestWindows::shot(w, name); }
 
-  QTemporaryDir home;
   std::unique_ptr<StandInMain> main;
   StandInInfo info;
 };

@@ -55,13 +55,7 @@ class NewStuffTest : public MainWin2Test {
     }
     return out;
   }
-  void select(const QString& key) {
-    QTreeWidgetItem* item = win->node(key);
-    ASSERT_TRUE(item) << key.toStdString();
-    win->TreeView1->scrollToItem(item);
-    QTest::mouseClick(win->TreeView1->viewport(), Qt::LeftButton, {},
-                      win->TreeView1->visualItemRect(item).center());
-  }
+  void select(const QString& key) { selectNode(win, key); }
   void TearDown() override {
     delete win.data();
     MainWin2Test::TearDown();

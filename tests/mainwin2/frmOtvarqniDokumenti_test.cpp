@@ -43,13 +43,7 @@ class OpenedDocsTest : public MainWin2Test {
       out << dump(win->TreeView1->topLevelItem(i));
     return out;
   }
-  void select(const QString& key) {
-    QTreeWidgetItem* item = win->node(key);
-    ASSERT_TRUE(item) << key.toStdString();
-    win->TreeView1->scrollToItem(item);
-    QTest::mouseClick(win->TreeView1->viewport(), Qt::LeftButton, {},
-                      win->TreeView1->visualItemRect(item).center());
-  }
+  void select(const QString& key) { selectNode(win, key); }
   void TearDown() override {
     delete win.data();
     MainWin2Test::TearDown();

@@ -145,3 +145,35 @@ TEST(Fixture, CommandLineReportsTheSourceAndFailsWithoutAFile) {
   EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   EXPECT_TRUE(QFile::exists(db));
 }
+
+// Files 1 to 5 share one schema text: each file gets its own number in every name, also when
+// built by the command line, and a file number outside 0..5 is a usage error.
+TEST(Fixture, DocumentFileSchemaCarriesItsNumber) {
+  QTemporaryDir dir;
+  for (int k = 1; k <= 5; ++k) {
+    const QString file = dir.filePath(QString("f%1.db").arg(k));
+    QString error;
+    ASSERT_TRUE(buildDocumentFile(file, k, {}, &error)) << error.toStdString();
+    const QStringList expected{QString("de%1").arg(k),     QString("de%1_dti").arg(k),
+                               QString("de%1_tid").arg(k), QString("ds%1").arg(k),
+                               QString("ds%1_dvi").arg(k), QString("ds%1_eid").arg(k)};
+    QStringList names;
+    DbReader r(file);
+    for (const QStringList& row : r.rows("SELECT name FROM sqlite_master ORDER BY name"))
+      names << row[0];
+    EXPECT_EQ(names, expected) << k;
+    EXPECT_EQ(r.number("SELECT count(*) FROM sqlite_master WHERE sql LIKE '%{k}%'"), 0) << k;
+  }
+
+  const QString db = dir.filePath("cli.db"), rows = dir.filePath("rows.sql");
+  writeFile(rows, "INSERT INTO ds2 (id, dvi, eid, pid) VALUES (1, 2, 3, 0);\n");
+  QProcess p;
+  p.start(MRVDB_EXE, {"--doc", "2", db, rows});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  EXPECT_EQ(DbReader(db).value("SELECT eid FROM ds2 WHERE id=1"), "3");
+  p.start(MRVDB_EXE, {"--doc", "6", dir.filePath("bad.db"), rows});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  EXPECT_EQ(p.exitCode(), 2);
+  EXPECT_FALSE(QFile::exists(dir.filePath("bad.db")));
+}

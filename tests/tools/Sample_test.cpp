@@ -28,10 +28,7 @@ class Sample : public ::testing::Test {
     for (int k = 0; k < 6; ++k) {
       QString error;
       const QString n = QString::number(k);
-      built_ = buildDatabase(base_ + n,
-                             {src + "schema/doc" + n + ".sql", src + "sample/doc" + n + ".sql"},
-                             &error) &&
-               built_;
+      built_ = buildDocumentFile(base_ + n, k, {src + "sample/doc" + n + ".sql"}, &error) && built_;
       if (!error.isEmpty()) errors_ += error + "\n";
     }
   }

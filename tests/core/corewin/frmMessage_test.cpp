@@ -163,7 +163,7 @@ TEST_F(MessageTest, MissingCaptionsFallBackToBuiltInOnes) {
     SCOPED_TRACE(withDb ? "empty Settings" : "no user database");
     resetOptionsForTesting();
     QFile::remove(home.path() + QStringLiteral("/DB/UserDb.db"));
-    if (withDb) buildUserDb(false);
+    if (withDb) buildUserDb(QString(), false);
     Seen seen;
     EXPECT_EQ(answer(
                   3, [](frmMessage* m) { pressKey(m, Qt::Key_Escape); }, &seen),
@@ -179,7 +179,7 @@ TEST_F(MessageTest, MissingCaptionsFallBackToBuiltInOnes) {
 }
 
 TEST_F(MessageTest, OnlySomeCaptionsMissing) {
-  buildUserDb(true, QStringLiteral("DELETE FROM Settings WHERE Key='TXT_YES';"));
+  buildUserDb(QStringLiteral("DELETE FROM Settings WHERE Key='TXT_YES';"));
   Seen seen;
   EXPECT_EQ(answer(
                 4, [](frmMessage* m) { m->close(); }, &seen),

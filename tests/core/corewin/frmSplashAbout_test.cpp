@@ -9,6 +9,7 @@
 
 #include "CorewinFixture.h"
 #include "IMainForm.h"
+#include "NullMainForm.h"
 #include "ProgramInfo.h"
 #include "cWindows.h"
 #include "frmAbout.h"
@@ -76,26 +77,11 @@ TEST_F(SplashAboutTest, DatabaseNotOpenGivesEmptyValues) {
 }
 
 // A stand-in main window that the failing splash must close.
-class MainStandIn : public IMainForm {
+class MainStandIn : public NullMainForm {
  public:
   QWidget w;
   QList<int> pointers;
-  QString getRightDate(QString&, const QString&) override { return {}; }
-  void setNavigation(bool) override {}
-  void setProfile(bool) override {}
-  void setMainToBottom(bool) override {}
-  void killChildrenOf(QWidget*) override {}
-  void hideChildrenOf(QWidget*) override {}
-  void restoreChildrenOf(QWidget*) override {}
-  void mnuFile_Click(int) override {}
-  void mnuDocument_Click(int) override {}
-  void mnuLinks_Click(int) override {}
-  void mnuExtras_Click(int) override {}
-  void InternetUpdates() override {}
-  void UpdatesFromFile() override {}
-  void AutomaticInternetUpdates() override {}
   QWidget* window() override { return &w; }
-  QStatusBar* sb() override { return nullptr; }
   void setMousePointer(int pointer) override { pointers << pointer; }
 };
 
@@ -145,8 +131,9 @@ TEST_F(SplashAboutTest, AboutTextsAreTheSameAtEveryOpening) {
 }
 
 TEST_F(SplashAboutTest, AboutIssueLineWithoutDateAndWithoutUserDatabase) {
-  buildUserDb(true, QStringLiteral("UPDATE Settings SET Value='Последен брой: %DV' "
-                                   "WHERE Key='TXT_ABOUT_UPDATED';"));
+  buildUserDb(
+      QStringLiteral("UPDATE Settings SET Value='Последен брой: %DV' "
+                     "WHERE Key='TXT_ABOUT_UPDATED';"));
   buildIssues();
   {
     frmAbout about;

@@ -3,29 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QTemporaryDir>
-
 #include "Fixture.h"
 #include "ModStaticOptions.h"
+#include "TestHome.h"
 #include "cDB.h"
 #include "clsOptions.h"
 #include "modCommon.h"
 
-class OptionsFixture : public ::testing::Test {
+class OptionsFixture : public TestHome {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(home.isValid());
-    qputenv("MAROVINTA_HOME", home.path().toUtf8());
-    QDir(home.path()).mkpath(QStringLiteral("DB"));
-    resetOptionsForTesting();
-  }
-  void TearDown() override {
-    resetOptionsForTesting();
-    qunsetenv("MAROVINTA_HOME");
-  }
-  QString userDbFile() const { return home.path() + QStringLiteral("/DB/UserDb.db"); }
-  // A user database made of the SQL text alone.
+  // A user database made of the SQL text alone, without the shipped schema.
   void buildUserDb(const QString& sql) {
     QString error;
     ASSERT_TRUE(mrv::fixture::buildFromText(userDbFile(), sql, &error)) << error.toStdString();
@@ -36,6 +23,4 @@ class OptionsFixture : public ::testing::Test {
     db.OpenDB(userDbFile());
     return db.GetSingleValue(sql, QStringLiteral("<none>")).toString();
   }
-
-  QTemporaryDir home;
 };

@@ -10,26 +10,12 @@
 #include <QTest>
 #include <memory>
 
+#include "QtTestApp.h"
 #include "Twips.h"
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "stCalendar_test";
-    static char* argv[] = {name, nullptr};
-    // Window tests run offscreen also when started without the test environment.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QApplication::instance()) app = std::make_unique<QApplication>(argc, argv);
-  }
-  void TearDown() override { app.reset(); }
-
- private:
-  std::unique_ptr<QApplication> app;
-};
-const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new QtTestApp("stCalendar_test"));
 
 struct Click {
   int button, shift, day;

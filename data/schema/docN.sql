@@ -1,9 +1,9 @@
--- Schema of document file 5: the elements and the version structure of the documents whose
--- element file is 5.
+-- Schema of document files 1 to 5: the elements and the version structure of the documents
+-- whose element file is {k}. The fixture tool puts the file number in for {k}.
 
 -- Elements: label tid (for an insert, kind '10', the host element id), title tt, text ct,
 -- kind tp, owning document dti.
-CREATE TABLE de5 (
+CREATE TABLE de{k} (
   id INTEGER PRIMARY KEY,
   dti INTEGER,
   tid TEXT,
@@ -11,15 +11,15 @@ CREATE TABLE de5 (
   ct TEXT,
   tp TEXT
 );
-CREATE INDEX de5_dti ON de5 (dti);
-CREATE INDEX de5_tid ON de5 (tid);
+CREATE INDEX de{k}_dti ON de{k} (dti);
+CREATE INDEX de{k}_tid ON de{k} (tid);
 
 -- Structure of each act version: place id (page order), version dvi, element eid, parent pid.
-CREATE TABLE ds5 (
+CREATE TABLE ds{k} (
   id INTEGER PRIMARY KEY,
   dvi INTEGER,
   eid INTEGER,
   pid INTEGER
 );
-CREATE INDEX ds5_dvi ON ds5 (dvi);
-CREATE INDEX ds5_eid ON ds5 (eid);
+CREATE INDEX ds{k}_dvi ON ds{k} (dvi);
+CREATE INDEX ds{k}_eid ON ds{k} (eid);

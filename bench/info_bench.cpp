@@ -1,0 +1,175 @@
+// Speed of the info window's contents on a generated database (5,000 categories, 50,000
+// documents, one document with 20,000 incoming links): each step beside its SQL alone.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include "IInfoForm.h"
+#include "ModStaticOptions.h"
+#include "SyntheticGenerator.h"
+#include "cDBMul.h"
+#include "cInfoPane.h"
+#include "clsOptions.h"
+#include "frmToPrepratki.h"
+
+namespace {
+
+class BenchInfo : public IInfoForm {
+ public:
+  qint16 docNavigate(qint32, QString&, const QString&, const QString&, const QString&,
+                     qint32) override {
+    return 0;
+  }
+  void webGO(const QString&, const QString&) override {}
+  void getSearch(qint16) override {}
+  qint16 openInWord(WebBrowser*) override { return 0; }
+  QString getOutOfDB(qint32) override { return QString(); }
+  void setTimer1(bool) override {}
+  bool timer1() const override { return false; }
+  QWidget* window() override { return nullptr; }
+};
+
+struct World {
+  QTemporaryDir home;
+  BenchInfo info;
+  int incoming = 0;
+  World() {
+    qputenv("MAROVINTA_HOME", home.path().toUtf8());
+    QDir(home.path()).mkpath(QStringLiteral("DB"));
+    mrv::fixture::GenOptions o;
+    o.categories = 5000;
+    o.docs = 50000;
+    o.versions = 50000;
+    // Every act's paragraph links document 1 once: one article each gives 40,000 such links,
+    // of which every second is dropped below.
+    o.articles = 1;
+    o.paragraphs = 1;
+    o.links = 1;
+    gDBPath = home.filePath(QStringLiteral("DB/MrvDb.db"));
+    QString error;
+    if (!mrv::fixture::generateDocumentDatabase(gDBPath, o, &error))
+      qFatal("%s", qPrintable(error));
+    setInfoForm(&info);
+    db().ExecNonQuery(QStringLiteral("DELETE FROM el WHERE dti=1 AND id % 2 = 0"), false, 0);
+    incoming = db().GetSingleValue(QStringLiteral("SELECT count(*) FROM el WHERE dti=1"),
+                                   QStringLiteral("0"), false, 0)
+                   .toInt();
+  }
+  cDBMul& db() { return getOptions().DB(); }
+  qint32 busiestCategory() {
+    return db()
+        .GetSingleValue(QStringLiteral("SELECT cid FROM dc GROUP BY cid ORDER BY count(*) DESC"),
+                        QStringLiteral("1"), false, 0)
+        .toInt();
+  }
+};
+
+World& world() {
+  static int argc = 1;
+  static char name[] = "info_bench";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+  static World w;
+  return w;
+}
+
+void BM_FillTree(benchmark::State& state) {
+  QTreeWidget tree;
+  for (auto _ : state) {
+    QString list;
+    tree.clear();
+    cInfoPane::fillTreeMegaFast(&tree, 1, list, world().db());
+  }
+}
+BENCHMARK(BM_FillTree)->Unit(benchmark::kMillisecond);
+
+void BM_FillTree_SqlOnly(benchmark::State& state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(world().db().ExecQuery(
+        QStringLiteral("SELECT id, nm, pid FROM cs ORDER BY pid, py"), false, 0));
+}
+BENCHMARK(BM_FillTree_SqlOnly)->Unit(benchmark::kMillisecond);
+
+void BM_TitlePage(benchmark::State& state) {
+  cInfoPane pane(&world().info, nullptr, nullptr, nullptr, nullptr);
+  const qint16 cat = qint16(world().busiestCategory());
+  for (auto _ : state) {
+    world().info.iNavPos = 0;
+    benchmark::DoNotOptimize(pane.getTitles(cat));
+  }
+}
+BENCHMARK(BM_TitlePage)->Unit(benchmark::kMillisecond);
+
+void BM_TitlePage_SqlOnly(benchmark::State& state) {
+  const QString id = QString::number(world().busiestCategory());
+  const QString a = QStringLiteral(" FROM dc LEFT JOIN dt ON dt.id=dc.did  WHERE dc.cid=") + id +
+                    QStringLiteral(" AND lvi<>0 AND did IS NOT NULL AND tp<>1");
+  const QString b =
+      QStringLiteral(
+          "FROM dc LEFT JOIN dt ON dt.id=dc.did LEFT JOIN dv ON dt.lvi=dv.id  WHERE dc.cid=") +
+      id + QStringLiteral(" AND lvi<>0 AND did IS NOT NULL AND tp=1");
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(world().db().GetSingleValue(
+        QStringLiteral("SELECT count(*) FROM ( SELECT DISTINCT dt.id ") + a +
+            QStringLiteral(" UNION  SELECT DISTINCT dt.id ") + b + QStringLiteral(")"),
+        QStringLiteral("0"), false, 0));
+    benchmark::DoNotOptimize(world().db().ExecQuery(
+        QStringLiteral(" SELECT DISTINCT dt.id AS id, tt, ar, tp, dt.st AS st, dt.ar AS status ") +
+            a +
+            QStringLiteral(
+                " UNION SELECT DISTINCT dv.id AS id, tt, ar, tp, dt.st AS st, dv.st AS status ") +
+            b + QStringLiteral(" ORDER BY tt ASC  LIMIT 0, 40"),
+        false, 0));
+  }
+}
+BENCHMARK(BM_TitlePage_SqlOnly)->Unit(benchmark::kMillisecond);
+
+void BM_LinksToWindow(benchmark::State& state) {
+  const qint32 dvi = world()
+                         .db()
+                         .GetSingleValue(QStringLiteral("SELECT lvi FROM dt WHERE id=1"),
+                                         QStringLiteral("1"), false, 0)
+                         .toInt();
+  state.counters["incoming"] = world().incoming;
+  for (auto _ : state) {
+    frmToPrepratki w;
+    w.dvi = dvi;
+    if (!w.Form_Load()) state.SkipWithError("window did not load");
+  }
+}
+BENCHMARK(BM_LinksToWindow)->Unit(benchmark::kMillisecond);
+
+void BM_LinksToWindow_SqlOnly(benchmark::State& state) {
+  cDBMul& db = world().db();
+  for (auto _ : state) {
+    QStringList referring;
+    for (int k = 1; k <= 5; ++k) {
+      const auto sei = db.ExecQuery(
+          QStringLiteral("SELECT DISTINCT sei  FROM el  WHERE dti=1 AND sti=") + QString::number(k),
+          false, 0);
+      QStringList ids;
+      for (const cDBRow& r : sei->Rows()) ids << r.Items().Item(1).text();
+      if (ids.isEmpty()) continue;
+      const auto own =
+          db.ExecQuery(QStringLiteral("SELECT DISTINCT dti  FROM de") + QString::number(k) +
+                           QStringLiteral(" WHERE id IN (") + ids.join(u',') + u')',
+                       false, qint16(k));
+      for (const cDBRow& r : own->Rows()) referring << r.Items().Item(1).text();
+    }
+    benchmark::DoNotOptimize(db.ExecQuery(
+        QStringLiteral(
+            "SELECT DISTINCT dt.id AS srcTitid, dt.tt AS srcTitle  FROM dt LEFT JOIN dv ON "
+            "dt.id=dv.dti  WHERE dt.tp=1 AND dt.id IN (") +
+            referring.join(u',') +
+            QStringLiteral(") AND dt.tt IS NOT NULL  ORDER BY srcTitle ASC LIMIT 0, 20"),
+        false, 0));
+  }
+}
+BENCHMARK(BM_LinksToWindow_SqlOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

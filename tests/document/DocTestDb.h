@@ -1,0 +1,64 @@
+// Shared by the document tests: a document database built from small SQL per file, and a
+// stand-in main window whose past-date state a test sets.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+#include <ostream>
+
+#include "Fixture.h"
+#include "IMainForm.h"
+#include "cDBMul.h"
+
+// Readable failures for texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+class FakeMainForm : public IMainForm {
+ public:
+  QString getRightDate(QString& sDate, const QString&) override {
+    sDate = sDate.trimmed();
+    return QStringLiteral("<") + sDate + QStringLiteral(">");
+  }
+  void setNavigation(bool) override {}
+  void setProfile(bool) override {}
+  void setMainToBottom(bool) override {}
+  void killChildrenOf(QWidget*) override {}
+  void hideChildrenOf(QWidget*) override {}
+  void restoreChildrenOf(QWidget*) override {}
+  void mnuFile_Click(int) override {}
+  void mnuDocument_Click(int) override {}
+  void mnuLinks_Click(int) override {}
+  void mnuExtras_Click(int) override {}
+  void InternetUpdates() override {}
+  void UpdatesFromFile() override {}
+  void AutomaticInternetUpdates() override {}
+  QWidget* window() override { return nullptr; }
+  QStatusBar* sb() override { return nullptr; }
+  void setMousePointer(int) override {}
+};
+
+// Registers a stand-in main window for the life of the object.
+class MainFormScope {
+ public:
+  MainFormScope() { setMainForm(&form); }
+  ~MainFormScope() { setMainForm(nullptr); }
+  FakeMainForm form;
+};
+
+// The six files of a document database in a temporary folder, opened.
+class DocDb {
+ public:
+  explicit DocDb(const QStringList& sqlPerFile) {
+    QString error;
+    ok = dir.isValid() && mrv::fixture::buildDocumentDatabase(
+                              dir.filePath(QStringLiteral("MrvDb.db")), sqlPerFile, &error);
+    EXPECT_TRUE(ok) << error.toStdString();
+    if (ok) db.OpenDB(dir.filePath(QStringLiteral("MrvDb.db")));
+  }
+  QTemporaryDir dir;
+  cDBMul db;
+  bool ok = false;
+};

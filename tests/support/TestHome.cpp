@@ -1,0 +1,35 @@
+// The test's program folder (see TestHome.h).
+#include "TestHome.h"
+
+#include <QDir>
+
+#include "Fixture.h"
+#include "ModStaticOptions.h"
+
+void TestHome::SetUp() {
+  ASSERT_TRUE(home.isValid());
+  qputenv("MAROVINTA_HOME", home.path().toUtf8());
+  QDir(home.path()).mkpath(QStringLiteral("DB"));
+  resetOptionsForTesting();
+}
+
+void TestHome::TearDown() {
+  resetOptionsForTesting();
+  qunsetenv("MAROVINTA_HOME");
+}
+
+QString TestHome::userDbFile() const { return home.path() + QStringLiteral("/DB/UserDb.db"); }
+
+QString TestHome::docDbBase() const { return home.path() + QStringLiteral("/DB/MrvDb.db"); }
+
+void TestHome::buildUserDb(const QString& extraSql, bool shipped) {
+  QString error;
+  ASSERT_TRUE(mrv::fixture::buildUserDatabase(userDbFile(), extraSql, shipped, &error))
+      << error.toStdString();
+}
+
+void TestHome::buildDocDb(const QString& file0Sql) {
+  QString error;
+  ASSERT_TRUE(mrv::fixture::buildDocumentDatabase(docDbBase(), {file0Sql}, &error))
+      << error.toStdString();
+}
