@@ -8,6 +8,7 @@
 #include "frmMain.h"
 #include "frmPrepratki.h"
 #include "frmToPrepratki.h"
+#include "frmWBFind.h"
 #include "modMain.h"
 
 int main(int argc, char* argv[]) {
@@ -18,6 +19,8 @@ int main(int argc, char* argv[]) {
   cWindowTypes::add(QStringLiteral("frmPrepratki"), [] { return new frmPrepratki; });
   cWindowTypes::add(QStringLiteral("frmToPrepratki"), [] { return new frmToPrepratki; });
   cWindowTypes::add(QStringLiteral("frmCalculatori"), [] { return new frmCalculatori; });
+  // Every browser window finds through it, also before the first document window.
+  frmWBFind::registerFactory();
   const int code = Main();
   if (code >= 0) return code;
   // For start-up timing: end as soon as the main window is up.

@@ -76,8 +76,9 @@ void BM_PageSqlOnly(benchmark::State& state) {
       cPageConventions::anchorLookup(db, it.Item(6).text().toInt(), it.Item(7).text().toInt(),
                                      it.Item(5).text(), &cache);
     }
-    db.ExecQuery("SELECT tid, tt, ct FROM ds" + k + " LEFT JOIN de" + k + " ON eid=de" + k +
-                     ".tid WHERE dvi='" + v + "' AND tp='10' ORDER BY ds" + k + ".id ASC",
+    db.ExecQuery("SELECT tid, tt, ct FROM de" + k + " CROSS JOIN ds" + k + " ON eid=de" + k +
+                     ".tid WHERE dvi=" + v + " AND tp='10' ORDER BY ds" + k + ".id ASC, de" + k +
+                     ".id ASC",
                  true, qint16(k.toInt()));
     db.ExecQuery("SELECT id, nm, fn, tp FROM bf WHERE tid=" + d + " AND tp='i'", true, 0);
     benchmark::DoNotOptimize(cache.size());
@@ -110,7 +111,9 @@ int main(int argc, char** argv) {
   mrv::fixture::GenOptions o;
   o.docs = 5;  // four acts and one other document
   o.versions = 4;
-  o.articles = 2000;
+  // MRV_BENCH_ARTICLES gives a smaller act for a first look.
+  o.articles = qEnvironmentVariableIntValue("MRV_BENCH_ARTICLES");
+  if (o.articles <= 0) o.articles = 2000;
   o.paragraphs = 4;
   o.links = 3;
   o.categories = 2;

@@ -77,6 +77,7 @@ World& world() {
 }
 
 void BM_FillTree(benchmark::State& state) {
+  world();  // the application object comes before the first widget
   QTreeWidget tree;
   for (auto _ : state) {
     QString list;

@@ -6,8 +6,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstring>
 
 #include "ModStaticOptions.h"
@@ -57,8 +61,7 @@ void runChild(benchmark::State& state, const QString& program, const QStringList
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(program, args);
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit ||
-        p.exitCode() != 0) {
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
       state.SkipWithError("the child did not end normally");
       return;
     }
@@ -68,26 +71,48 @@ void runChild(benchmark::State& state, const QString& program, const QStringList
 void BM_StartUpToMainWindow(benchmark::State& state) {
   runChild(state, QStringLiteral(MRV_APP_DIR "/Marovinta"), {});
 }
-BENCHMARK(BM_StartUpToMainWindow)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_StartUpToMainWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 void BM_BareQtOpeningTheSixFiles(benchmark::State& state) {
   runChild(state, QString::fromLocal8Bit(g_argv[0]), {QStringLiteral("--bare-child")});
 }
-BENCHMARK(BM_BareQtOpeningTheSixFiles)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_BareQtOpeningTheSixFiles)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
 
-// The bare program: an application object, the six files, one query.
-int bareChild(int argc, char** argv) {
+void BM_BareQtWindowOpeningTheSixFiles(benchmark::State& state) {
+  runChild(state, QString::fromLocal8Bit(g_argv[0]), {QStringLiteral("--bare-window-child")});
+}
+BENCHMARK(BM_BareQtWindowOpeningTheSixFiles)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
+
+// The bare program: an application object, the six files, one query; with a window, also an
+// empty main window with a menu bar and one line of text shown, so that it pays for fonts and
+// widgets as any windowed program does.
+int bareChild(int argc, char** argv, bool withWindow) {
   QApplication app(argc, argv);
   cDBMul db;
   db.OpenDB(qEnvironmentVariable("MAROVINTA_HOME") + QStringLiteral("/DB/MrvDb.db"));
   const auto row = db.GetSingleRow(QStringLiteral("SELECT dv, vtd FROM dv ORDER BY vtd DESC"));
-  return row ? 0 : 1;
+  if (!row) return 1;
+  if (!withWindow) return 0;
+  QMainWindow window;
+  window.menuBar()->addMenu(QStringLiteral("Файл"));
+  window.setCentralWidget(new QLabel(row->Items().Item(1).text()));
+  window.showMaximized();
+  QTimer::singleShot(0, &app, &QCoreApplication::quit);
+  return app.exec();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "--bare-child") == 0) return bareChild(argc, argv);
+  if (argc > 1 && std::strcmp(argv[1], "--bare-child") == 0) return bareChild(argc, argv, false);
+  if (argc > 1 && std::strcmp(argv[1], "--bare-window-child") == 0)
+    return bareChild(argc, argv, true);
   g_argv = argv;
   {
     int qargc = 1;

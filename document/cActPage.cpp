@@ -95,11 +95,15 @@ QString cActPage::renderVersion(cDBMul& db, qint32 verId, bool bTextOnly, Versio
     }
   }
 
+  // Driven from the few inserts (index on tp) into the version's structure: tid is text and eid
+  // a number, so the join can never use the tid index, and from the structure side it read the
+  // whole element table once per structure row.
   QHash<qint32, QList<Conv::Insert>> inserts;
   const auto ir = db.ExecQuery(
-      QStringLiteral("SELECT tid, tt, ct FROM ") + ds + QStringLiteral(" LEFT JOIN ") + de +
-          QStringLiteral(" ON eid=") + de + QStringLiteral(".tid WHERE dvi='") + v +
-          QStringLiteral("' AND tp='10' ORDER BY ") + ds + QStringLiteral(".id ASC"),
+      QStringLiteral("SELECT tid, tt, ct FROM ") + de + QStringLiteral(" CROSS JOIN ") + ds +
+          QStringLiteral(" ON eid=") + de + QStringLiteral(".tid WHERE dvi=") + v +
+          QStringLiteral(" AND tp='10' ORDER BY ") + ds + QStringLiteral(".id ASC, ") + de +
+          QStringLiteral(".id ASC"),
       true, qint16(k));
   if (ir) {
     for (const cDBRow& row : ir->Rows()) {

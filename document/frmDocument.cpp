@@ -39,6 +39,7 @@
 #include "clsFontDialog.h"
 #include "clsOptions.h"
 #include "frmPageSetup.h"
+#include "frmRemarks.h"
 #include "frmSaveAs.h"
 #include "frmSubmenus.h"
 #include "frmWBFind.h"
@@ -265,7 +266,7 @@ bool frmDocument::BuildDocument2(qint32 id, const QString& type, bool bTextOnly)
     qint32 docId = id;
     if (isAct) {
       verId = id;
-      docId = cPageConventions::parseId(GetDocTitidByVerid(verId, db), 0);
+      docId = cPageConventions::parseId(::GetDocTitidByVerid(verId, db), 0);
       Abr = GetDocAbrByid(docId, db);
       cboVersion->show();
     }
@@ -383,8 +384,8 @@ void frmDocument::fillVersionList(const QString& vtd, qint32 verid) {
   IMainForm* m = gMainForm();
   const QString filter =
       vtd == QLatin1String("-1") ? QString() : QStringLiteral(" AND vtd<=") + sqlText(vtd);
-  const qint32 docId =
-      cPageConventions::parseId(GetDocTitidByVerid(cPageConventions::parseId(tag().mid(1)), db), 0);
+  const qint32 docId = cPageConventions::parseId(
+      ::GetDocTitidByVerid(cPageConventions::parseId(tag().mid(1)), db), 0);
   const QString past = m && m->bIsSetDate ? m->sLawDateWhere : QString();
   const std::optional<cRecordSet> rs =
       db.ExecQuery(QStringLiteral("SELECT id, vtd, dv FROM dv WHERE dti=%1").arg(docId) + filter +
@@ -635,6 +636,12 @@ qint16 frmDocument::checkForNotes(const QString& type, qint32 lVerid) {
   }
   Frame2->hide();
   return 0;
+}
+
+void frmDocument::openNotes() { frmRemarks::openFor(this); }
+
+int frmDocument::GetDocTitidByVerid(int verId) {
+  return cPageConventions::parseId(::GetDocTitidByVerid(verId), 0);
 }
 
 void frmDocument::callLocalFind() {

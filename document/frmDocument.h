@@ -57,7 +57,10 @@ class frmDocument : public QWidget, public IDocumentForm {
   void SelectTreeid(const QString& id);
   // 100 and the marker shown when the document has a non-empty note, else 0.
   qint16 checkForNotes(const QString& type, qint32 lVerid);
-  void callLocalFind();
+  Q_INVOKABLE void callLocalFind();
+  // The main window's notes and comparison commands reach the window by these names.
+  Q_INVOKABLE void openNotes();
+  Q_INVOKABLE int GetDocTitidByVerid(int verId);
   void Form_Resize();
   void HTMLMenu_Click(qint16& Index) override;
   QString documentType() const override { return sType; }

@@ -42,10 +42,13 @@ constexpr Qt::CaseSensitivity kCi = Qt::CaseInsensitive;
 QString cell(const cDBRow& row, int position) { return row.Items().Item(position).text(); }
 
 QIcon treeImage(const QString& name) {
-  QStyle* style = QApplication::style();
-  if (name == QLatin1String("Opened")) return style->standardIcon(QStyle::SP_DirOpenIcon);
-  if (name == QLatin1String("ListDocs")) return style->standardIcon(QStyle::SP_FileIcon);
-  return style->standardIcon(QStyle::SP_DirClosedIcon);
+  // Looked up once: a large tree asks for them thousands of times.
+  static const QIcon opened = QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon);
+  static const QIcon list = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+  static const QIcon closed = QApplication::style()->standardIcon(QStyle::SP_DirClosedIcon);
+  if (name == QLatin1String("Opened")) return opened;
+  if (name == QLatin1String("ListDocs")) return list;
+  return closed;
 }
 
 void setImage(QTreeWidgetItem* node, const QString& name) {

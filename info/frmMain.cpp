@@ -19,10 +19,10 @@
 #include "IMainForm.h"
 #include "ModStaticOptions.h"
 #include "WBCustomizer.h"
-#include "cInfoPane.h"
-#include "cWordExport.h"
 #include "cDBMul.h"
+#include "cInfoPane.h"
 #include "cWindows.h"
+#include "cWordExport.h"
 #include "clsFontDialog.h"
 #include "clsOptions.h"
 #include "frmSplash.h"
@@ -85,8 +85,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
         // Every child of the active main window counts as in the active window; only the
         // active child is the one being built.
         auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
-        if (sub ? sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub
-                : w->isActiveWindow())
+        if (sub ? sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub : w->isActiveWindow())
           active = w;
       }
     }
@@ -156,10 +155,11 @@ void frmMain::showReminder() {
   const QDate today = QDate::currentDate();
   const QString from = encodeDate(today.toString(QStringLiteral("yyyy-MM-dd")));
   const QString to = encodeDate(today.addDays(4).toString(QStringLiteral("yyyy-MM-dd")));
-  const QVariant count = getOptions().DB().GetSingleValue(
-      QStringLiteral("SELECT count(*) FROM tc WHERE  dt >='") + from + QStringLiteral("' AND dt <= '") +
-          to + QStringLiteral("'  AND tp IN (1,4)  ORDER BY dt ASC"),
-      QVariant());
+  const QVariant count =
+      getOptions().DB().GetSingleValue(QStringLiteral("SELECT count(*) FROM tc WHERE  dt >='") +
+                                           from + QStringLiteral("' AND dt <= '") + to +
+                                           QStringLiteral("'  AND tp IN (1,4)  ORDER BY dt ASC"),
+                                       QVariant());
   if (!count.isValid() || count.toString().isEmpty()) throw AppError(QStringLiteral("tc"));
   // The reminder window comes with the personal tools; until then there is nothing to show.
 }
@@ -355,9 +355,7 @@ void frmMain::webGO(const QString& sFile, const QString& sTag) {
 
 // ------------------------------------------------------------------------ Opening documents
 
-void frmMain::notAvailable() {
-  showMsgBox(kNotAvailable, vbInformation, kProgramTitleMarker);
-}
+void frmMain::notAvailable() { showMsgBox(kNotAvailable, vbInformation, kProgramTitleMarker); }
 
 qint16 frmMain::docNavigate(qint32 lid, QString& sTag, const QString& sType, const QString& hash,
                             const QString& sKeyword, qint32 pId) {

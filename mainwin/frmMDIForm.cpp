@@ -1183,22 +1183,11 @@ void frmMDIForm::mnuDocument_Click(int index) {
       clipboardCommand(index);
       return;
     case 9: {
+      // The document window opens its own notes window (it knows its members).
       QMdiSubWindow* sub = m_mdi->activeSubWindow();
       QWidget* doc = sub ? sub->widget() : nullptr;
-      if (typeOf(doc) != kDocument) return;
-      QWidget* notes = loadWindow(QStringLiteral("frmRemarks"));
-      if (!notes) {
-        notAvailable();
-        return;
-      }
-      const QString tag = cWindows::tag(doc);
-      notes->setProperty("dvi", idOfTag(tag));
-      notes->setProperty("sType", doc->property("sType"));
-      notes->setProperty("sTitle", doc->property("Title"));
-      notes->setProperty("sDate", doc->property("sDate"));
-      notes->setProperty("iDV", doc->property("dv").toInt());
-      cWindows::setTag(notes, tag);
-      showWindow(notes, true);
+      if (typeOf(doc) == kDocument && doc->metaObject()->indexOfMethod("openNotes()") >= 0)
+        QMetaObject::invokeMethod(doc, "openNotes", Qt::DirectConnection);
       return;
     }
     default:

@@ -13,6 +13,8 @@ CREATE TABLE de{k} (
 );
 CREATE INDEX de{k}_dti ON de{k} (dti);
 CREATE INDEX de{k}_tid ON de{k} (tid);
+-- The page finds its inserts (kind '10') by kind.
+CREATE INDEX de{k}_tp ON de{k} (tp);
 
 -- Structure of each act version: place id (page order), version dvi, element eid, parent pid.
 CREATE TABLE ds{k} (

@@ -341,4 +341,44 @@ TEST_F(StoredFile, OpensInTheViewerWithTheWarningAnsweredAndAnArgumentList) {
   EXPECT_TRUE(shown.contains("Не мога да отворя файла."));
 }
 
+TEST_F(StoredFile, WithTheWarningSwitchedOffOpensWithoutAsking) {
+  const QString file = home.path() + "/dataf/1deklaracia-2026.pdf";
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("%PDF-1.4 sample");
+  }
+  const QString script = home.path() + "/viewer.sh";
+  const QString argsOut = home.path() + "/viewer-args.txt";
+  {
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + argsOut + "'\n").toUtf8());
+  }
+  QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  {
+    QJsonObject cmd{{"type", "sz"}, {"data", "\"" + script + "\" \"%1\""}};
+    QJsonObject keys{
+        {"HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\AcroExch.Document\\Shell\\open\\command",
+         QJsonObject{{"", cmd}}}};
+    QFile f(registryStorePath());
+    QDir().mkpath(QFileInfo(f).absolutePath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QJsonDocument(QJsonObject{{"keys", keys}}).toJson());
+  }
+  userExec("UPDATE Settings SET Value='0' WHERE Key='OPT_ARWARNING'");
+  bool warned = false;
+  whenShown<frmCheckDialog>([&warned](frmCheckDialog* d) {
+    warned = true;
+    d->CancelButton()->click();
+  });
+  QString tag = "D7";
+  QString hash = "top";
+  EXPECT_EQ(docNavigate(1, tag, "7", hash, QString(), 0), 1);
+  for (int i = 0; i < 300 && !QFile::exists(argsOut); ++i) QTest::qWait(10);
+  EXPECT_FALSE(warned);
+  EXPECT_EQ(readAll(argsOut), (file + "\n").toUtf8());
+  EXPECT_EQ(documentWindows(), 0);
+}
+
 }  // namespace

@@ -246,6 +246,48 @@ TEST_F(InfoPaneTest, RouterActsOnEachKindOfAddress) {
   EXPECT_TRUE(browser->locationUrl().contains(QStringLiteral("help.htm")));
 }
 
+TEST_F(InfoPaneTest, StoredFileLinksReachOnlyFilesInsideDataf) {
+  const QString html = QStringLiteral("file://") + home.filePath(QStringLiteral("HTML/"));
+  getOptions().setDBProperty(QStringLiteral("OPT_ARWARNING"), QStringLiteral("0"));
+  QStringList viewer;
+  pane->openInAR = [&](const QString& path) {
+    viewer << path;
+    return true;
+  };
+  QFile outside(home.filePath(QStringLiteral("outside.pdf")));
+  ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+  outside.close();
+  ASSERT_TRUE(QFile::link(outside.fileName(), home.filePath(QStringLiteral("dataf/7link.pdf"))));
+  const QString inside = home.filePath(QStringLiteral("dataf/9obrazec.pdf"));
+  info.storedPaths = {{9, inside},
+                      {8, home.filePath(QStringLiteral("dataf/../outside.pdf"))},
+                      {7, home.filePath(QStringLiteral("dataf/7link.pdf"))},
+                      {6, QStringLiteral("/etc/passwd")},
+                      {5, home.filePath(QStringLiteral("dataf2/5.pdf"))}};
+  pane->treeTag = QStringLiteral("3");
+  for (const char* key : {"loadver", "loadtit"}) {
+    for (const qint32 id : {9, 8, 7, 6, 5, 4}) {
+      SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(key)).arg(id).toStdString());
+      viewer.clear();
+      info.opened.clear();
+      messages.clear();
+      EXPECT_TRUE(pane->routeLink(
+          browser, html + QStringLiteral("x.htm?%1=%2tp=7#top").arg(QLatin1String(key)).arg(id)));
+      const bool version = QLatin1String(key) == QLatin1String("loadver");
+      if (id == 9) {
+        // A version link opens the file here; a title link hands it on to docNavigate.
+        EXPECT_EQ(viewer, version ? QStringList{inside} : QStringList());
+        EXPECT_EQ(info.opened, version ? QStringList() : QStringList{"9|D9|7|top||0"});
+        EXPECT_TRUE(messages.isEmpty());
+      } else {
+        EXPECT_TRUE(viewer.isEmpty());
+        EXPECT_TRUE(info.opened.isEmpty());
+        EXPECT_EQ(messages, QStringList{"Не мога да отворя файла.|48|Грешка"});
+      }
+    }
+  }
+}
+
 TEST_F(InfoPaneTest, StartPageFollowsTheLastUpdate) {
   pane->webGO(QStringLiteral("info.htm"), QStringLiteral("info"));
   EXPECT_TRUE(pane->bInfoPageLoaded);

@@ -155,8 +155,9 @@ TEST(Fixture, DocumentFileSchemaCarriesItsNumber) {
     QString error;
     ASSERT_TRUE(buildDocumentFile(file, k, {}, &error)) << error.toStdString();
     const QStringList expected{QString("de%1").arg(k),     QString("de%1_dti").arg(k),
-                               QString("de%1_tid").arg(k), QString("ds%1").arg(k),
-                               QString("ds%1_dvi").arg(k), QString("ds%1_eid").arg(k)};
+                               QString("de%1_tid").arg(k), QString("de%1_tp").arg(k),
+                               QString("ds%1").arg(k),     QString("ds%1_dvi").arg(k),
+                               QString("ds%1_eid").arg(k)};
     QStringList names;
     DbReader r(file);
     for (const QStringList& row : r.rows("SELECT name FROM sqlite_master ORDER BY name"))

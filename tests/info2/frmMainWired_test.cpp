@@ -1,0 +1,161 @@
+// The info window as the program runs it: started inside the real main window, a category
+// clicked in its tree, the title list paged with the main window's page buttons, a title opened
+// and the link windows shown for it.
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTreeWidget>
+
+#include "InfoTestEnv.h"
+#include "WebBrowser.h"
+#include "cInfoPane.h"
+#include "cSingleInstance.h"
+#include "cWindowTypes.h"
+#include "cWindows.h"
+#include "frmDocument.h"
+#include "frmMDIForm.h"
+#include "frmMain.h"
+#include "frmPrepratki.h"
+#include "frmToPrepratki.h"
+#include "modMain.h"
+
+namespace {
+
+class WiredInfoWindowTest : public InfoEnv {
+ protected:
+  void SetUp() override {
+    InfoEnv::SetUp();
+    setMainForm(nullptr);
+    setInfoForm(nullptr);
+    gMDIClosed = false;
+    cWindowTypes::add(QStringLiteral("frmMain"), [] { return new frmMain; });
+    cWindowTypes::add(QStringLiteral("frmPrepratki"), [] { return new frmPrepratki; });
+    cWindowTypes::add(QStringLiteral("frmToPrepratki"), [] { return new frmToPrepratki; });
+    WebBrowser::setRootFolder(home.path());
+    mdi = new frmMDIForm;
+    auto* guard = new cSingleInstance(
+        QStringLiteral("mrv-info2-wired-%1").arg(QCoreApplication::applicationPid()), mdi);
+    ASSERT_EQ(mdi->Form_Load(guard), frmMDIForm::Loaded);
+    info = dynamic_cast<frmMain*>(gInfoForm());
+    ASSERT_TRUE(info);
+    info->infoPane()->loadPauseMs = 0;
+    mdi->resize(1000, 750);
+    mdi->show();
+    mdi->sizeInfoWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mdi));
+  }
+  void TearDown() override {
+    delete mdi.data();
+    QList<QPointer<QWidget>> left;
+    for (QWidget* w : cWindows::all()) left << w;
+    for (const auto& w : left) delete w.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    InfoEnv::TearDown();
+  }
+  QString userSql() const override {
+    return QStringLiteral("UPDATE Settings SET Value='1' WHERE Key='ShowEvents';");
+  }
+
+  QTreeWidgetItem* node(const QString& key) {
+    for (QTreeWidgetItemIterator it(info->tvCats()); *it; ++it)
+      if ((*it)->data(0, cInfoPane::KeyRole).toString() == key) return *it;
+    return nullptr;
+  }
+  void clickNode(const QString& key) {
+    QTreeWidgetItem* item = node(key);
+    ASSERT_TRUE(item) << key.toStdString();
+    QTreeWidget* tree = info->tvCats();
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    QCoreApplication::processEvents();
+  }
+  void clickButton(int index) {
+    QPushButton* b = mdi->cmdNav(index);
+    ASSERT_TRUE(b->isVisible() && b->isEnabled()) << index;
+    QTest::mouseClick(b, Qt::LeftButton);
+    QCoreApplication::processEvents();
+  }
+  void clickLink(const QString& text) {
+    WebBrowser* pane = info->wbInfo();
+    QTextCursor found = pane->document()->find(text);
+    ASSERT_FALSE(found.isNull()) << text.toStdString();
+    QTextCursor at(pane->document());
+    at.setPosition(found.selectionStart() + 1);
+    pane->setTextCursor(at);
+    pane->ensureCursorVisible();
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, pane->cursorRect(at).center());
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  }
+  QString paneText() const { return info->wbInfo()->toPlainText(); }
+
+  QPointer<frmMDIForm> mdi;
+  frmMain* info = nullptr;
+};
+
+TEST_F(WiredInfoWindowTest, CategoryTitlesPageButtonsAndATitleOpened) {
+  // Start-up filled the tabs and the default tab's tree behind the start page.
+  ASSERT_EQ(info->TabStrip1()->count(), 2);
+  EXPECT_EQ(info->TabStrip1()->tabText(info->TabStrip1()->currentIndex()),
+            QStringLiteral("Законодателство"));
+  EXPECT_EQ(info->treeTag(), QStringLiteral("info"));
+  EXPECT_TRUE(node(QStringLiteral("N2")));
+
+  clickNode(QStringLiteral("N5"));
+  EXPECT_EQ(info->treeTag(), QStringLiteral("5"));
+  EXPECT_EQ(info->iCount, 95);
+  EXPECT_TRUE(paneText().contains(QStringLiteral("Много документи")));
+  EXPECT_TRUE(paneText().contains(QStringLiteral("Документ 000")));
+  EXPECT_FALSE(paneText().contains(QStringLiteral("Документ 040")));
+  EXPECT_FALSE(mdi->cmdNav(0)->isEnabled());
+
+  struct Step {
+    int button;
+    qint32 pos;
+    QString first, last;
+  };
+  const Step steps[] = {
+      {2, 40, QStringLiteral("Документ 040"), QStringLiteral("Документ 079")},
+      {3, 80, QStringLiteral("Документ 080"), QStringLiteral("Документ 094")},
+      {1, 40, QStringLiteral("Документ 040"), QStringLiteral("Документ 079")},
+      {0, 0, QStringLiteral("Документ 000"), QStringLiteral("Документ 039")},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.button);
+    clickButton(s.button);
+    EXPECT_EQ(info->iNavPos, s.pos);
+    EXPECT_TRUE(paneText().contains(s.first));
+    EXPECT_TRUE(paneText().contains(s.last));
+    EXPECT_FALSE(paneText().contains(s.pos == 0 ? QStringLiteral("Документ 040")
+                                                : QStringLiteral("Документ 000")));
+  }
+
+  // An act's title opens its latest version in a document window through docNavigate.
+  clickNode(QStringLiteral("N3"));
+  EXPECT_EQ(info->iNavPos, 0);
+  clickLink(QStringLiteral("Закон за счетоводството"));
+  QWidget* doc = nullptr;
+  for (QWidget* w : cWindows::findAll(QStringLiteral("frmDocument")))
+    if (cWindows::tag(w) == QLatin1String("V11")) doc = w;
+  ASSERT_TRUE(doc);
+
+  // Its link windows come from their registered makers.
+  for (const auto& [index, type] : {std::pair{1, "frmToPrepratki"}, std::pair{2, "frmPrepratki"}}) {
+    SCOPED_TRACE(type);
+    // The Links menu works on the active document window.
+    auto* sub = qobject_cast<QMdiSubWindow*>(doc->parentWidget());
+    ASSERT_TRUE(sub && sub->mdiArea());
+    QApplication::setActiveWindow(mdi);
+    sub->mdiArea()->setActiveSubWindow(sub);
+    QCoreApplication::processEvents();
+    mdi->mnuLinks_Click(index);
+    QCoreApplication::processEvents();
+    const QList<QWidget*> found = cWindows::findAll(QLatin1String(type));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.first()->property("dvi").toInt(), 11);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// Menu shortcuts typed on the shown, active main window reach their menu commands.
+#include <QAction>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "MainWinFixture.h"
+#include "WebBrowser.h"
+#include "cSingleInstance.h"
+#include "cWindowTypes.h"
+#include "cWindows.h"
+#include "frmMDIForm.h"
+#include "frmMain.h"
+#include "modMain.h"
+
+// The search window's place, under the type name the main window looks for.
+class frmSearch : public QWidget {
+  Q_OBJECT
+ public:
+  explicit frmSearch(QWidget* parent = nullptr) : QWidget(parent) {
+    txtSearch = new QLineEdit(this);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+  }
+  QLineEdit* txtSearch;
+};
+
+namespace {
+
+int g_keysGuardCount = 0;
+
+class MenuKeysTest : public MainWinFixture {
+ protected:
+  void SetUp() override {
+    MainWinFixture::SetUp();
+    gMDIClosed = false;
+    cWindowTypes::add("frmMain", [] { return new frmMain; });
+    cWindowTypes::add("frmSearch", [] { return new frmSearch; });
+    WebBrowser::setRootFolder(home.path());
+    buildDocs();
+    buildUser();
+    main = new frmMDIForm;
+    auto* guard = new cSingleInstance(QStringLiteral("mrv-keys-test-%1-%2")
+                                          .arg(QCoreApplication::applicationPid())
+                                          .arg(++g_keysGuardCount),
+                                      main);
+    ASSERT_EQ(main->Form_Load(guard), frmMDIForm::Loaded);
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.data()));
+  }
+  void TearDown() override {
+    delete main.data();
+    QList<QPointer<QWidget>> left;
+    for (QWidget* w : cWindows::all()) left << w;
+    for (const auto& w : left) delete w.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    MainWinFixture::TearDown();
+  }
+  // The key goes where the user's typing would go: the focused widget of the active window.
+  void type(Qt::Key key, Qt::KeyboardModifiers mods = Qt::ControlModifier) {
+    QWidget* target = QApplication::focusWidget();
+    QTest::keyClick(target ? target : main.data(), key, mods);
+  }
+  QPointer<frmMDIForm> main;
+};
+
+}  // namespace
+
+TEST_F(MenuKeysTest, CtrlGShowsTheSearchWindow) {
+  ASSERT_FALSE(cWindows::find("frmSearch"));
+  type(Qt::Key_G);
+  QWidget* search = cWindows::find("frmSearch");
+  ASSERT_TRUE(search);
+  EXPECT_TRUE(search->isVisible());
+}
+
+TEST_F(MenuKeysTest, CtrlQAsksBeforeQuitting) {
+  QSignalSpy unloaded(main.data(), &frmMDIForm::unloaded);
+  MsgAnswerer no(text("TXT_NO"));
+  type(Qt::Key_Q);
+  EXPECT_EQ(no.texts, QStringList{text("TXT_MDI_RUSUREQUIT")});
+  EXPECT_EQ(unloaded.count(), 0);
+  EXPECT_TRUE(main->isVisible());
+}
+
+TEST_F(MenuKeysTest, ClipboardKeysStillReachATextBox) {
+  // The menu's own Ctrl+A must not swallow the key that the item hands to the focused control.
+  type(Qt::Key_G);
+  auto* search = qobject_cast<frmSearch*>(cWindows::find("frmSearch"));
+  ASSERT_TRUE(search);
+  search->txtSearch->setText("закон");
+  search->txtSearch->setFocus();
+  search->txtSearch->deselect();
+  ASSERT_EQ(QApplication::focusWidget(), search->txtSearch);
+  type(Qt::Key_A);
+  EXPECT_EQ(search->txtSearch->selectedText(), "закон");
+}
+
+#include "MenuKeys_test.moc"
