@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
-#include "IInfoForm.h"
 #include "ModStaticOptions.h"
+#include "NullInfoForm.h"
 #include "SyntheticGenerator.h"
 #include "cDBMul.h"
 #include "cInfoPane.h"
@@ -17,24 +17,9 @@
 
 namespace {
 
-class BenchInfo : public IInfoForm {
- public:
-  qint16 docNavigate(qint32, QString&, const QString&, const QString&, const QString&,
-                     qint32) override {
-    return 0;
-  }
-  void webGO(const QString&, const QString&) override {}
-  void getSearch(qint16) override {}
-  qint16 openInWord(WebBrowser*) override { return 0; }
-  QString getOutOfDB(qint32) override { return QString(); }
-  void setTimer1(bool) override {}
-  bool timer1() const override { return false; }
-  QWidget* window() override { return nullptr; }
-};
-
 struct World {
   QTemporaryDir home;
-  BenchInfo info;
+  NullInfoForm info;
   int incoming = 0;
   World() {
     qputenv("MAROVINTA_HOME", home.path().toUtf8());

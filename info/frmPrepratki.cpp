@@ -3,7 +3,6 @@
 #include "frmPrepratki.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QHash>
 #include <QLabel>
 #include <QPushButton>
@@ -13,57 +12,15 @@
 #include "AppError.h"
 #include "FormDesign.h"
 #include "IInfoForm.h"
-#include "IMainForm.h"
 #include "ModStaticOptions.h"
 #include "cDBMul.h"
-#include "cPageLink.h"
 #include "cWindows.h"
 #include "clsFontDialog.h"
 #include "clsOptions.h"
 #include "modCommon.h"
-#include "modDateCode.h"
 #include "modDocLookups.h"
 
-namespace {
-
-QString cell(const cDBRow& row, int position) { return row.Items().Item(position).text(); }
-
-QString lawDateWhere() {
-  return gMainForm() && gMainForm()->bIsSetDate ? gMainForm()->sLawDateWhere : QString();
-}
-QString docDateWhere() {
-  return gMainForm() && gMainForm()->bIsSetDate ? gMainForm()->sDocDateWhere : QString();
-}
-
-qint32 toId(const QString& text) {
-  qint32 id = 0;
-  if (!cPageLink::parseId(text, id)) throw AppError(QStringLiteral("Невалиден номер: ") + text);
-  return id;
-}
-
-// The values of the first column as a list of numbers for IN (...); empty when there are none.
-QString idList(const cRecordSet& rs) {
-  QStringList ids;
-  ids.reserve(rs.Rows().Count());
-  for (const cDBRow& row : rs.Rows()) ids.append(QString::number(toId(cell(row, 1))));
-  return ids.join(QLatin1Char(','));
-}
-
-cRecordSet query(cDBMul& db, const QString& sql, int file) {
-  auto rs = db.ExecQuery(sql, true, qint16(file));
-  if (!rs) throw AppError(db.LastDBError());
-  return std::move(*rs);
-}
-
-QString formatDate(const QString& code) {
-  QString date = decodeDate(code);
-  if (gMainForm()) return gMainForm()->getRightDate(date);
-  return date;
-}
-
-}  // namespace
-
-frmPrepratki::frmPrepratki(QWidget* parent) : QDialog(parent) {
+frmPrepratki::frmPrepratki(QWidget* parent) : cLinkWindow(parent) {
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setObjectName(QStringLiteral("frmPrepratki"));
   cWindows::add(this);
@@ -100,22 +57,7 @@ void frmPrepratki::setTexts(const QString& title, qint16 issue, const QString& d
 
 QTreeWidgetItem* frmPrepratki::addNode(QTreeWidgetItem* parent, const QString& key,
                                        const QString& text, const QString& tag) {
-  auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
-  node->setText(0, text);
-  node->setData(0, KeyRole, key);
-  node->setData(0, TagRole, tag);
-  return node;
-}
-
-bool frmPrepratki::Form_Load() {
-  m_loaded = true;
-  try {
-    build();
-    return true;
-  } catch (const std::exception&) {
-    unloadWindow();
-    return false;
-  }
+  return cLinkWindow::addNode(m_tree, parent, key, text, tag);
 }
 
 void frmPrepratki::build() {
@@ -249,26 +191,4 @@ void frmPrepratki::openLinkNode(QTreeWidgetItem* node) {
     gInfoForm()->docNavigate(lid, tag, type, hash, QString(), myId);
   } catch (const std::exception&) {
   }
-}
-
-void frmPrepratki::unloadWindow() {
-  if (m_unloaded) return;
-  m_unloaded = true;
-  hide();
-  deleteLater();
-}
-
-void frmPrepratki::reject() { unloadWindow(); }
-
-void frmPrepratki::changeEvent(QEvent* event) {
-  QDialog::changeEvent(event);
-  // Another window of the program became active: step aside, the main window shows us again.
-  if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow() &&
-      QApplication::activeWindow() != nullptr)
-    hide();
-}
-
-void frmPrepratki::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (!m_loaded) Form_Load();
 }

@@ -27,50 +27,10 @@
 
 namespace {
 
-QString cell(const cDBRow& row, int position) { return row.Items().Item(position).text(); }
-
-bool dated() { return gMainForm() && gMainForm()->bIsSetDate; }
-QString lawDateWhere() { return dated() ? gMainForm()->sLawDateWhere : QString(); }
-QString docDateWhere() { return dated() ? gMainForm()->sDocDateWhere : QString(); }
-
-qint32 toId(const QString& text) {
-  qint32 id = 0;
-  if (!cPageLink::parseId(text, id)) throw AppError(QStringLiteral("Невалиден номер: ") + text);
-  return id;
-}
-
-cRecordSet query(cDBMul& db, const QString& sql, int file) {
-  auto rs = db.ExecQuery(sql, true, qint16(file));
-  if (!rs) throw AppError(db.LastDBError());
-  return std::move(*rs);
-}
-
-QString idList(const cRecordSet& rs) {
-  QStringList ids;
-  ids.reserve(rs.Rows().Count());
-  for (const cDBRow& row : rs.Rows()) ids.append(QString::number(toId(cell(row, 1))));
-  return ids.join(QLatin1Char(','));
-}
-
-QString formatDate(const QString& code) {
-  QString date = decodeDate(code);
-  if (gMainForm()) return gMainForm()->getRightDate(date);
-  return date;
-}
-
 // A stored geometry value, or the design value when it is missing or not a whole number.
 qint32 storedTw(const char* key, qint32 design) {
   qint32 value = 0;
   return cPageLink::parseId(getOptions().DBProperty(QLatin1String(key)), value) ? value : design;
-}
-
-QTreeWidgetItem* addNode(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& key,
-                         const QString& text, const QString& tag) {
-  auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
-  node->setText(0, text);
-  node->setData(0, frmToPrepratki::KeyRole, key);
-  node->setData(0, frmToPrepratki::TagRole, tag);
-  return node;
 }
 
 void addPlaceholder(QTreeWidgetItem* parent, const QString& id) {
@@ -82,7 +42,7 @@ int tw(int px) { return Twips::fromPx(px); }
 
 }  // namespace
 
-frmToPrepratki::frmToPrepratki(QWidget* parent) : QDialog(parent) {
+frmToPrepratki::frmToPrepratki(QWidget* parent) : cLinkWindow(parent) {
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::WindowMaximizeButtonHint);
   setObjectName(QStringLiteral("frmToPrepratki"));
@@ -135,17 +95,6 @@ frmToPrepratki::frmToPrepratki(QWidget* parent) : QDialog(parent) {
   connect(m_exit, &QPushButton::clicked, this, &frmToPrepratki::unloadWindow);
 }
 
-bool frmToPrepratki::Form_Load() {
-  m_loaded = true;
-  try {
-    build();
-    return true;
-  } catch (const std::exception&) {
-    unloadWindow();
-    return false;
-  }
-}
-
 void frmToPrepratki::build() {
   cDBMul& db = getOptions().DB();
   m_sDV = getOptions().DBProperty(QStringLiteral("TXT_DVBR"));
@@ -190,16 +139,11 @@ void frmToPrepratki::fillLinks(int mode) {
 
 void frmToPrepratki::fillLaws() {
   cDBMul& db = getOptions().DB();
-  const QString target = QString::number(dti);
   QStringList referring;
   QSet<qint32> seen;
   for (int k = 1; k <= 5; ++k) {
     const QString ks = QString::number(k);
-    const QString elements =
-        idList(query(db,
-                     QStringLiteral("SELECT DISTINCT sei  FROM el  WHERE dti=") + target +
-                         QStringLiteral(" AND sti=") + ks,
-                     0));
+    const QString elements = linkingElements(ks, QString());
     if (elements.isEmpty()) continue;
     const cRecordSet owners =
         query(db,
@@ -274,6 +218,13 @@ void frmToPrepratki::fillDocs() {
   m_docLeft->setEnabled(lDocOffset > 0);
 }
 
+QString frmToPrepratki::linkingElements(const QString& ks, const QString& order) const {
+  return idList(query(getOptions().DB(),
+                      QStringLiteral("SELECT DISTINCT sei  FROM el  WHERE dti=") +
+                          QString::number(dti) + QStringLiteral(" AND sti=") + ks + order,
+                      0));
+}
+
 QString frmToPrepratki::versionText(const QString& issue, const QString& vtd) const {
   return m_sDV + issue + QLatin1Char(' ') + m_sOT + QLatin1Char(' ') + formatDate(vtd);
 }
@@ -315,11 +266,7 @@ void frmToPrepratki::expandTitleNode(QTreeWidgetItem* node) {
           .toString());
   if (k < 1 || k > 5) return;
   const QString ks = QString::number(k);
-  const QString elements = idList(query(db,
-                                        QStringLiteral("SELECT DISTINCT sei  FROM el  WHERE dti=") +
-                                            QString::number(dti) + QStringLiteral(" AND sti=") +
-                                            ks + QStringLiteral(" ORDER BY sei"),
-                                        0));
+  const QString elements = linkingElements(ks, QStringLiteral(" ORDER BY sei"));
   const QString versions =
       idList(query(db,
                    QStringLiteral("SELECT DISTINCT dvi  FROM de") + ks +
@@ -358,11 +305,7 @@ void frmToPrepratki::expandVersionNode(QTreeWidgetItem* node) {
                .toString());
   if (k < 1 || k > 5) return;
   const QString ks = QString::number(k);
-  const QString elements = idList(query(db,
-                                        QStringLiteral("SELECT DISTINCT sei  FROM el  WHERE dti=") +
-                                            QString::number(dti) + QStringLiteral(" AND sti=") +
-                                            ks + QStringLiteral(" ORDER BY sei"),
-                                        0));
+  const QString elements = linkingElements(ks, QStringLiteral(" ORDER BY sei"));
   const QString de = QStringLiteral("de") + ks;
   const QString ds = QStringLiteral("ds") + ks;
   const cRecordSet rows =
@@ -478,32 +421,10 @@ bool frmToPrepratki::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void frmToPrepratki::storeGeometry() {
+void frmToPrepratki::beforeUnload() {
   clsOptions& options = getOptions();
   options.setDBProperty(QStringLiteral("ToPrepratki_WidTH"), QString::number(tw(width())));
   options.setDBProperty(QStringLiteral("ToPrepratki_HEIGHT"), QString::number(tw(height())));
   options.setDBProperty(QStringLiteral("ToPrepratki_TOP"), QString::number(tw(y())));
   options.setDBProperty(QStringLiteral("ToPrepratki_LEFT"), QString::number(tw(x())));
-}
-
-void frmToPrepratki::unloadWindow() {
-  if (m_unloaded) return;
-  m_unloaded = true;
-  storeGeometry();
-  hide();
-  deleteLater();
-}
-
-void frmToPrepratki::reject() { unloadWindow(); }
-
-void frmToPrepratki::changeEvent(QEvent* event) {
-  QDialog::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow() &&
-      QApplication::activeWindow() != nullptr)
-    hide();
-}
-
-void frmToPrepratki::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (!m_loaded) Form_Load();
 }

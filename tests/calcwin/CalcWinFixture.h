@@ -7,19 +7,17 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QDir>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <memory>
 
-#include "Fixture.h"
-#include "IMainForm.h"
 #include "ModStaticOptions.h"
+#include "NullMainForm.h"
+#include "TestHome.h"
 #include "cDB.h"
 #include "clsFontDialog.h"
 #include "clsOptions.h"
@@ -28,23 +26,8 @@
 // Readable failures for texts.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "calcwin_test";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QApplication::instance()) app = std::make_unique<QApplication>(argc, argv);
-  }
-  void TearDown() override { app.reset(); }
-
- private:
-  std::unique_ptr<QApplication> app;
-};
-
 // The main window as the calculators see it: its today and a work area for child windows.
-class StandInMain : public IMainForm {
+class StandInMain : public NullMainForm {
  public:
   StandInMain() {
     form.setObjectName(QStringLiteral("StandInMain"));
@@ -59,22 +42,7 @@ class StandInMain : public IMainForm {
     year = d.year();
   }
   QString getRightDate(QString& sDate, const QString&) override { return sDate; }
-  void setNavigation(bool) override {}
-  void setProfile(bool) override {}
-  void setMainToBottom(bool) override {}
-  void killChildrenOf(QWidget*) override {}
-  void hideChildrenOf(QWidget*) override {}
-  void restoreChildrenOf(QWidget*) override {}
-  void mnuFile_Click(int) override {}
-  void mnuDocument_Click(int) override {}
-  void mnuLinks_Click(int) override {}
-  void mnuExtras_Click(int) override {}
-  void InternetUpdates() override {}
-  void UpdatesFromFile() override {}
-  void AutomaticInternetUpdates() override {}
   QWidget* window() override { return &form; }
-  QStatusBar* sb() override { return nullptr; }
-  void setMousePointer(int) override {}
   QMdiSubWindow* addChild(QWidget* w) override { return mdi->addSubWindow(w); }
 
   QMainWindow form;
@@ -112,14 +80,12 @@ class MsgAnswerer : public QObject {
   QTimer m_timer;
 };
 
-class CalcWinTest : public ::testing::Test {
+class CalcWinTest : public TestHome {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(home.isValid());
-    qputenv("MAROVINTA_HOME", home.path().toUtf8());
-    QDir(home.path()).mkpath(QStringLiteral("DB"));
-    resetOptionsForTesting();
-    gDBPath = home.path() + QStringLiteral("/DB/MrvDb.db");
+    TestHome::SetUp();
+    if (HasFatalFailure()) return;
+    gDBPath = docDbBase();
     gFontDialog = std::make_unique<clsFontDialog>();
     main = std::make_unique<StandInMain>();
     setMainForm(main.get());
@@ -127,10 +93,7 @@ class CalcWinTest : public ::testing::Test {
     main->form.show();
     main->form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main->form));
-    QString error;
-    ASSERT_TRUE(mrv::fixture::buildUserDatabase(home.path() + QStringLiteral("/DB/UserDb.db"),
-                                                QString(), true, &error))
-        << error.toStdString();
+    buildUserDb();
   }
   void TearDown() override {
     main->mdi->closeAllSubWindows();
@@ -139,26 +102,13 @@ class CalcWinTest : public ::testing::Test {
     main.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     gFontDialog.reset();
-    resetOptionsForTesting();
-    qunsetenv("MAROVINTA_HOME");
+    TestHome::TearDown();
   }
 
-  // The document database with these statements run on file 0.
-  void buildDocDb(const QString& file0Sql) {
-    QString error;
-    ASSERT_TRUE(mrv::fixture::buildDocumentDatabase(gDBPath, {file0Sql}, &error))
-        << error.toStdString();
-  }
   QString setting(const QString& key) { return getOptions().DBProperty(key); }
   void setSetting(const QString& key, const QString& value) {
     getOptions().setDBProperty(key, value);
   }
-  static void saveShot(QWidget* w, const QString& name) {
-    const QString dir = QStringLiteral(MRV_BINARY_DIR) + QStringLiteral("/shots");
-    QDir().mkpath(dir);
-    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-  }
 
-  QTemporaryDir home;
   std::unique_ptr<StandInMain> main;
 };

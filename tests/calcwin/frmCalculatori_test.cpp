@@ -14,12 +14,14 @@
 #include <QTreeWidget>
 
 #include "CalcWinFixture.h"
+#include "QtTestApp.h"
+#include "TestWindows.h"
 #include "Twips.h"
 #include "modDateCode.h"
 
 namespace {
 
-const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new QtTestApp("calcwin_test"));
 
 QString code(const char* isoDate) { return encodeDate(QString::fromLatin1(isoDate)); }
 
@@ -112,7 +114,7 @@ TEST_F(CalculatorWindow, EachCalculatorShowsWhatItsTypedInputsGive) {
   }
   for (int i = 0; i < 8; ++i) {
     choose(i);
-    saveShot(win->frameWidget(), QStringLiteral("frmCalculatori_%1").arg(i));
+    TestWindows::shot(win->frameWidget(), QStringLiteral("frmCalculatori_%1").arg(i));
   }
 }
 

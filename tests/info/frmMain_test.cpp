@@ -66,6 +66,14 @@ class InfoWindowTest : public MainWinFixture {
     return main->Form_Load(guard);
   }
   frmMain* info() const { return dynamic_cast<frmMain*>(gInfoForm()); }
+  // The next info window the main window makes is also kept in `window`.
+  static void catchWindow(QPointer<frmMain>& window) {
+    cWindowTypes::add(QStringLiteral("frmMain"), [&window] {
+      auto* w = new frmMain;
+      window = w;
+      return w;
+    });
+  }
   // A loaded main window on the usual fixture, with these user settings added.
   void loadWith(const QString& userSql) {
     buildDocs(
@@ -109,11 +117,7 @@ TEST_F(InfoWindowTest, StartUpThatCannotShowAnythingEndsAtOnceWithError9) {
     }
     MsgAnswerer ok;
     QPointer<frmMain> window;
-    cWindowTypes::add(QStringLiteral("frmMain"), [&window] {
-      auto* w = new frmMain;
-      window = w;
-      return w;
-    });
+    catchWindow(window);
     EXPECT_NE(load(), frmMDIForm::Loaded);
     ASSERT_EQ(ok.texts.size(), 1) << ok.texts.join('|').toStdString();
     EXPECT_EQ(ok.titles.value(0), "Критична грешка");
@@ -137,11 +141,7 @@ TEST_F(InfoWindowTest, AStepThatKeepsFailingRunsSevenTimesThenEndsWithItsError) 
   buildUser(QStringLiteral("UPDATE Settings SET Value='' WHERE Key='ShowEvents';"));
   MsgAnswerer ok;
   QPointer<frmMain> window;
-  cWindowTypes::add(QStringLiteral("frmMain"), [&window] {
-    auto* w = new frmMain;
-    window = w;
-    return w;
-  });
+  catchWindow(window);
   EXPECT_NE(load(), frmMDIForm::Loaded);
   ASSERT_TRUE(window);
   EXPECT_EQ(window->loadRuns(), 7);

@@ -5,55 +5,35 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
+#include <QHash>
 #include <ostream>
 
-#include "Fixture.h"
-#include "IInfoForm.h"
-#include "IMainForm.h"
 #include "ModStaticOptions.h"
+#include "NullInfoForm.h"
+#include "NullMainForm.h"
+#include "QtTestApp.h"
+#include "TestHome.h"
 #include "WebBrowser.h"
 #include "clsOptions.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
-inline QApplication* infoTestApp() {
-  static int argc = 1;
-  static char name[] = "info2_test";
-  static char* argv[] = {name, nullptr};
-  // Also when the test list is read, which runs without the test environment.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication* app = new QApplication(argc, argv);
-  return app;
-}
 // Made before any fixture, whose members are widgets.
-inline QApplication* const gInfoTestApp = infoTestApp();
+inline const auto* const gInfoTestApp =
+    ::testing::AddGlobalTestEnvironment(new QtTestApp("info2_test"));
 
-class RecordingMainForm : public IMainForm {
+class RecordingMainForm : public NullMainForm {
  public:
   QString getRightDate(QString& sDate, const QString&) override {
     sDate = sDate.trimmed();
     return sDate;
   }
   void setNavigation(bool b) override { navigation.append(b); }
-  void setProfile(bool) override {}
-  void setMainToBottom(bool) override {}
-  void killChildrenOf(QWidget*) override {}
-  void hideChildrenOf(QWidget*) override {}
-  void restoreChildrenOf(QWidget*) override {}
   void mnuFile_Click(int i) override { calls << QStringLiteral("mnuFile_Click %1").arg(i); }
-  void mnuDocument_Click(int) override {}
-  void mnuLinks_Click(int) override {}
-  void mnuExtras_Click(int) override {}
   void InternetUpdates() override { calls << QStringLiteral("InternetUpdates"); }
-  void UpdatesFromFile() override {}
-  void AutomaticInternetUpdates() override {}
   QWidget* window() override { return &mainWindow; }
-  QStatusBar* sb() override { return nullptr; }
-  void setMousePointer(int) override {}
   QWidget* loadWindow(const QString& type) override {
     calls << QStringLiteral("loadWindow ") + type;
     return nullptr;
@@ -63,7 +43,7 @@ class RecordingMainForm : public IMainForm {
   QWidget mainWindow;
 };
 
-class RecordingInfoForm : public IInfoForm {
+class RecordingInfoForm : public NullInfoForm {
  public:
   qint16 docNavigate(qint32 lid, QString& sTag, const QString& sType, const QString& hash,
                      const QString& sKeyword, qint32 pId) override {
@@ -71,13 +51,7 @@ class RecordingInfoForm : public IInfoForm {
         << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(lid).arg(sTag, sType, hash, sKeyword).arg(pId);
     return 1;
   }
-  void webGO(const QString&, const QString&) override {}
-  void getSearch(qint16) override {}
-  qint16 openInWord(WebBrowser*) override { return 0; }
   QString getOutOfDB(qint32 id) override { return storedPaths.value(id); }
-  void setTimer1(bool) override {}
-  bool timer1() const override { return false; }
-  QWidget* window() override { return nullptr; }
   QStringList opened;
   QHash<qint32, QString> storedPaths;
 };
@@ -144,27 +118,23 @@ INSERT INTO ds2 VALUES (2001, 21, 201, 0);
 )")};
 }
 
-class InfoEnv : public ::testing::Test {
+class InfoEnv : public TestHome {
  protected:
   void SetUp() override {
-    infoTestApp();
-    ASSERT_TRUE(home.isValid());
-    qputenv("MAROVINTA_HOME", home.path().toUtf8());
+    TestHome::SetUp();
+    if (HasFatalFailure()) return;
     QDir root(home.path());
-    for (const char* d : {"DB", "HTML", "dataf", "temp"}) root.mkpath(QLatin1String(d));
+    for (const char* d : {"HTML", "dataf", "temp"}) root.mkpath(QLatin1String(d));
     for (const QString& page :
          {QStringLiteral("info.htm"), QStringLiteral("blanklist.htm"), QStringLiteral("help.htm")})
       QFile::copy(QStringLiteral(MRV_SOURCE_DIR "/info/HTML/") + page,
                   home.filePath(QStringLiteral("HTML/") + page));
     WebBrowser::setRootFolder(home.filePath(QStringLiteral("HTML")));
-    QString error;
-    ASSERT_TRUE(mrv::fixture::buildDocumentDatabase(home.filePath(QStringLiteral("DB/MrvDb.db")),
-                                                    docFiles(), &error))
-        << error.toStdString();
-    ASSERT_TRUE(mrv::fixture::buildUserDatabase(home.filePath(QStringLiteral("DB/UserDb.db")),
-                                                userSql(), true, &error))
-        << error.toStdString();
-    gDBPath = home.filePath(QStringLiteral("DB/MrvDb.db"));
+    buildDocDb(docFiles());
+    if (HasFatalFailure()) return;
+    buildUserDb(userSql());
+    if (HasFatalFailure()) return;
+    gDBPath = docDbBase();
     resetOptionsForTesting();
     setMainForm(&main);
     setInfoForm(&info);
@@ -172,13 +142,11 @@ class InfoEnv : public ::testing::Test {
   void TearDown() override {
     setInfoForm(nullptr);
     setMainForm(nullptr);
-    resetOptionsForTesting();
-    qunsetenv("MAROVINTA_HOME");
+    TestHome::TearDown();
   }
   virtual QStringList docFiles() const { return infoDocFiles(); }
   virtual QString userSql() const { return QString(); }
 
-  QTemporaryDir home;
   RecordingMainForm main;
   RecordingInfoForm info;
 };

@@ -11,6 +11,7 @@
 #include "cSingleInstance.h"
 #include "cWindowTypes.h"
 #include "cWindows.h"
+#include "frmCalculatori.h"
 #include "frmMDIForm.h"
 #include "frmMain.h"
 #include "modMain.h"
@@ -99,3 +100,20 @@ TEST_F(MenuKeysTest, ClipboardKeysStillReachATextBox) {
 }
 
 #include "MenuKeys_test.moc"
+
+// The Extras menu's "Калкулатори" opens the one calculator window, and a second choice brings the
+// same window forward.
+TEST_F(MenuKeysTest, ExtrasCalculatorsOpensTheCalculatorWindow) {
+  cWindowTypes::add("frmCalculatori", [] { return new frmCalculatori; });
+  QAction* item = nullptr;
+  for (QAction* a : main->findChildren<QAction*>()) {
+    if (a->text().remove(QLatin1Char('&')) == QStringLiteral("Калкулатори")) item = a;
+  }
+  ASSERT_TRUE(item);
+  item->trigger();
+  QWidget* calc = cWindows::find("frmCalculatori");
+  ASSERT_TRUE(calc);
+  EXPECT_TRUE(calc->isVisible());
+  item->trigger();
+  EXPECT_EQ(cWindows::findAll("frmCalculatori").size(), 1);
+}

@@ -28,8 +28,10 @@ void TestHome::buildUserDb(const QString& extraSql, bool shipped) {
       << error.toStdString();
 }
 
-void TestHome::buildDocDb(const QString& file0Sql) {
+void TestHome::buildDocDb(const QString& file0Sql) { buildDocDb(QStringList{file0Sql}); }
+
+void TestHome::buildDocDb(const QStringList& fileSql) {
   QString error;
-  ASSERT_TRUE(mrv::fixture::buildDocumentDatabase(docDbBase(), {file0Sql}, &error))
+  ASSERT_TRUE(mrv::fixture::buildDocumentDatabase(docDbBase(), fileSql, &error))
       << error.toStdString();
 }

@@ -21,6 +21,8 @@ class TestHome : public ::testing::Test {
   void buildUserDb(const QString& extraSql = QString(), bool shipped = true);
   // The six document files with their shipped schema, then extra SQL for file 0.
   void buildDocDb(const QString& file0Sql);
+  // The same with extra SQL for files 0, 1, ... in turn.
+  void buildDocDb(const QStringList& fileSql);
 
   QTemporaryDir home;
 };
