@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,6 +24,7 @@
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTimer>
 
 #include "Cp1251.h"
@@ -138,6 +140,124 @@ void drawPageLine(QPainter& p, const QRectF& rect, const QStringList& parts) {
   p.drawText(rect, Qt::AlignRight | Qt::AlignVCenter,
              fm.elidedText(right, Qt::ElideRight,
                            three ? room : rect.width() - fm.horizontalAdvance(parts[0])));
+}
+
+// Attribute values as the HTML parser reads them: the common entities decoded.
+QString decodeEntities(const QString& value) {
+  if (!value.contains(u'&')) return value;
+  static const QHash<QString, QChar> named{
+      {QStringLiteral("amp"), u'&'},   {QStringLiteral("lt"), u'<'},
+      {QStringLiteral("gt"), u'>'},    {QStringLiteral("quot"), u'"'},
+      {QStringLiteral("apos"), u'\''}, {QStringLiteral("nbsp"), QChar::Nbsp}};
+  QString out;
+  out.reserve(value.size());
+  for (int i = 0; i < value.size(); ++i) {
+    const int semi = value.at(i) == u'&' ? int(value.indexOf(u';', i)) : -1;
+    if (semi > i + 1 && semi - i < 12) {
+      const QString code = value.mid(i + 1, semi - i - 1);
+      bool ok = false;
+      uint cp = 0;
+      if (code.startsWith(u'#'))
+        cp = (code.size() > 1 && (code.at(1) == u'x' || code.at(1) == u'X'))
+                 ? code.mid(2).toUInt(&ok, 16)
+                 : code.mid(1).toUInt(&ok, 10);
+      if (ok && cp > 0 && cp <= 0x10FFFF) {
+        out += QString::fromUcs4(reinterpret_cast<const char32_t*>(&cp), 1);
+        i = semi;
+        continue;
+      }
+      const auto it = named.constFind(code);
+      if (it != named.constEnd()) {
+        out += *it;
+        i = semi;
+        continue;
+      }
+    }
+    out += value.at(i);
+  }
+  return out;
+}
+
+struct TagAttribute {
+  QString name;
+  QString value;
+  int from = 0, to = 0;  // the attribute's extent in the page, leading blanks included
+};
+
+// Reads the attributes of a start tag whose name ends at `at`; answers the index after its '>'.
+int readAttributes(const QString& html, int at, QList<TagAttribute>* out) {
+  const int n = int(html.size());
+  while (at < n) {
+    const int lead = at;
+    while (at < n && html.at(at).isSpace()) ++at;
+    if (at >= n) return n;
+    if (html.at(at) == u'>') return at + 1;
+    if (html.at(at) == u'/') {
+      ++at;
+      continue;
+    }
+    const int nameStart = at;
+    while (at < n && !html.at(at).isSpace() && html.at(at) != u'=' && html.at(at) != u'>' &&
+           html.at(at) != u'/')
+      ++at;
+    TagAttribute a;
+    a.from = lead;
+    a.name = html.mid(nameStart, at - nameStart).toLower();
+    int probe = at;
+    while (probe < n && html.at(probe).isSpace()) ++probe;
+    if (probe < n && html.at(probe) == u'=') {
+      at = probe + 1;
+      while (at < n && html.at(at).isSpace()) ++at;
+      if (at < n && (html.at(at) == u'"' || html.at(at) == u'\'')) {
+        const QChar quote = html.at(at);
+        const int close = int(html.indexOf(quote, at + 1));
+        const int end = close < 0 ? n : close;
+        a.value = html.mid(at + 1, end - at - 1);
+        at = close < 0 ? n : close + 1;
+      } else {
+        const int valueStart = at;
+        while (at < n && !html.at(at).isSpace() && html.at(at) != u'>') ++at;
+        a.value = html.mid(valueStart, at - valueStart);
+      }
+    }
+    a.to = at;
+    if (at == nameStart) ++at;  // a stray character: step over it
+    out->append(a);
+  }
+  return n;
+}
+
+// Elements whose content is no text of the page.
+bool isRawTextTag(const QString& tag) {
+  return tag == QLatin1String("style") || tag == QLatin1String("script") ||
+         tag == QLatin1String("title") || tag == QLatin1String("textarea");
+}
+
+// Table and list structure: text right after their start tag would stand outside any cell or
+// item, so their marker goes before the tag, where it stands alone between blocks.
+bool markerGoesBefore(const QString& tag) {
+  static const QStringList tags{QStringLiteral("table"), QStringLiteral("ul"), QStringLiteral("ol"),
+                                QStringLiteral("dl")};
+  return tags.contains(tag);
+}
+
+// Row and column structure holds no text at all: such ids stay with Qt.
+bool keepsItsId(const QString& tag) {
+  static const QStringList tags{
+      QStringLiteral("tr"),    QStringLiteral("tbody"), QStringLiteral("thead"),
+      QStringLiteral("tfoot"), QStringLiteral("col"),   QStringLiteral("colgroup"),
+      QStringLiteral("html"),  QStringLiteral("head"),  QStringLiteral("body")};
+  return tags.contains(tag);
+}
+
+// A private-use character that the HTML does not hold.
+QChar freeMarker(const QString& html) {
+  QList<bool> used(0x1900, false);
+  for (const QChar c : html)
+    if (c.unicode() >= 0xE000 && c.unicode() < 0xF900) used[c.unicode() - 0xE000] = true;
+  for (int i = 0; i < used.size(); ++i)
+    if (!used[i]) return QChar(char16_t(0xE000 + i));
+  return QChar();
 }
 
 }  // namespace
@@ -326,9 +446,187 @@ void WebBrowser::render() {
   document()->setDefaultStyleSheet(styleSheetOf(m_head));
   if (!m_pagePath.isEmpty())
     document()->setBaseUrl(QUrl::fromLocalFile(QFileInfo(m_pagePath).absolutePath() + u'/'));
-  setHtml(forRendering(m_head + m_body + m_tail));
+  QStringList names;
+  const QString page = forRendering(m_head + m_body + m_tail);
+  static const QRegularExpression bodyOpen(QStringLiteral("<body\\b[^>]*>"), kCi);
+  const QRegularExpressionMatch body = bodyOpen.match(page);
+  m_anchors.clear();
+  setHtml(withoutAnchorNames(page, body.hasMatch() ? int(body.capturedEnd()) : 0, &names));
+  indexAnchorMarkers(0, names);
   if (!m_title.isNull()) document()->setMetaInformation(QTextDocument::DocumentTitle, m_title);
 }
+
+QString WebBrowser::withoutAnchorNames(const QString& html, int from, QStringList* names) {
+  m_marker = freeMarker(html);
+  if (m_marker.isNull()) return html;
+  QString out;
+  out.reserve(html.size());
+  out += QStringView(html).left(from);
+  const int n = int(html.size());
+  int at = from;
+  bool dropAnchorEnd = false;  // the <a> whose name was taken out still waits for its </a>
+  while (at < n) {
+    const int lt = int(html.indexOf(u'<', at));
+    if (lt < 0) break;
+    out += QStringView(html).mid(at, lt - at);
+    at = lt;
+    if (QStringView(html).mid(lt, 4) == QLatin1String("<!--")) {
+      const int close = int(html.indexOf(QLatin1String("-->"), lt + 4));
+      const int end = close < 0 ? n : close + 3;
+      out += QStringView(html).mid(lt, end - lt);
+      at = end;
+      continue;
+    }
+    const bool closing = lt + 1 < n && html.at(lt + 1) == u'/';
+    int nameEnd = lt + (closing ? 2 : 1);
+    while (nameEnd < n && (html.at(nameEnd).isLetterOrNumber())) ++nameEnd;
+    const QString tag =
+        html.mid(lt + (closing ? 2 : 1), nameEnd - lt - (closing ? 2 : 1)).toLower();
+    if (tag.isEmpty()) {
+      out += u'<';
+      at = lt + 1;
+      continue;
+    }
+    if (closing) {
+      const int gt = int(html.indexOf(u'>', nameEnd));
+      const int end = gt < 0 ? n : gt + 1;
+      if (!(dropAnchorEnd && tag == QLatin1String("a"))) out += QStringView(html).mid(lt, end - lt);
+      if (tag == QLatin1String("a")) dropAnchorEnd = false;
+      at = end;
+      continue;
+    }
+    QList<TagAttribute> attributes;
+    const int end = readAttributes(html, nameEnd, &attributes);
+    const QStringView whole = QStringView(html).mid(lt, end - lt);
+    at = end;
+    if (isRawTextTag(tag)) {
+      const int close = int(html.indexOf(QStringLiteral("</") + tag, end, Qt::CaseInsensitive));
+      const int stop = close < 0 ? n : close;
+      out += whole;
+      out += QStringView(html).mid(end, stop - end);
+      at = stop;
+      continue;
+    }
+    const bool isA = tag == QLatin1String("a");
+    if (isA) dropAnchorEnd = false;
+    if (keepsItsId(tag)) {
+      out += whole;
+      continue;
+    }
+    QStringList found;
+    bool hasHref = false;
+    for (const TagAttribute& a : attributes) {
+      if ((isA && a.name == QLatin1String("name")) || a.name == QLatin1String("id")) {
+        const QString name = decodeEntities(a.value);
+        if (!name.isEmpty() && !found.contains(name)) found << name;
+      }
+      if (a.name == QLatin1String("href")) hasHref = true;
+    }
+    if (found.isEmpty()) {
+      out += whole;
+      continue;
+    }
+    *names += found;
+    const QString markers(found.size(), m_marker);
+    if (isA && !hasHref) {
+      // The anchor only named a place: the marker stands for it, its text stays plain text.
+      out += markers;
+      dropAnchorEnd = true;
+      continue;
+    }
+    QString kept;
+    int copied = lt;
+    for (const TagAttribute& a : attributes)
+      if ((isA && a.name == QLatin1String("name")) || a.name == QLatin1String("id")) {
+        kept += QStringView(html).mid(copied, a.from - copied);
+        copied = a.to;
+      }
+    kept += QStringView(html).mid(copied, end - copied);
+    if (markerGoesBefore(tag))
+      out += markers + kept;
+    else
+      out += kept + markers;
+  }
+  if (at < n) out += QStringView(html).mid(at);
+  return out;
+}
+
+void WebBrowser::indexAnchorMarkers(int from, const QStringList& names) {
+  if (names.isEmpty() || m_marker.isNull()) return;
+  QTextDocument* doc = document();
+  const QString raw = doc->toRawText();
+  QList<int> marks;
+  marks.reserve(names.size());
+  for (int i = int(raw.indexOf(m_marker, from)); i >= 0; i = int(raw.indexOf(m_marker, i + 1)))
+    marks << i;
+
+  // Markers that make up a block of their own go with their block: the page had none there.
+  struct Cut {
+    int from, to;        // the characters removed
+    QTextBlock restore;  // a block whose formats the merged block takes back, when valid
+  };
+  QList<Cut> cuts;
+  QList<int> positions(marks.size());
+  int removed = 0;
+  for (int k = 0; k < marks.size();) {
+    const QTextBlock block = doc->findBlock(marks[k]);
+    int run = 1;
+    while (k + run < marks.size() && marks[k + run] == marks[k] + run) ++run;
+    const bool fills = marks[k] == block.position() && run == block.length() - 1;
+    const QTextCursor here(block);
+    const bool inRoot = here.currentFrame() == doc->rootFrame();
+    const QTextBlock before = block.previous(), after = block.next();
+    const bool withBefore = fills && inRoot && before.isValid() &&
+                            QTextCursor(before).currentFrame() == doc->rootFrame();
+    const bool withAfter = fills && inRoot && !before.isValid() && after.isValid() &&
+                           QTextCursor(after).currentFrame() == doc->rootFrame();
+    for (int i = 0; i < run; ++i) positions[k + i] = (fills ? marks[k] : marks[k + i]) - removed;
+    if (withBefore) {
+      cuts << Cut{marks[k] - 1, marks[k] + run, QTextBlock()};
+      removed += run + 1;
+    } else if (withAfter) {
+      cuts << Cut{marks[k], marks[k] + run + 1, after};
+      removed += run + 1;
+    } else {
+      for (int i = 0; i < run; ++i) {
+        cuts << Cut{marks[k + i], marks[k + i] + 1, QTextBlock()};
+        positions[k + i] = marks[k + i] - (removed + i);
+      }
+      removed += run;
+    }
+    k += run;
+  }
+
+  const bool undo = doc->isUndoRedoEnabled();
+  const bool modified = doc->isModified();
+  doc->setUndoRedoEnabled(false);
+  QTextCursor c(doc);
+  c.beginEditBlock();
+  // From the end backwards, so that the positions still to come stay valid.
+  for (auto it = cuts.crbegin(); it != cuts.crend(); ++it) {
+    const QTextBlockFormat blockFormat = it->restore.blockFormat();
+    const QTextCharFormat charFormat = it->restore.charFormat();
+    c.setPosition(it->from);
+    c.setPosition(it->to, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+    if (it->restore.isValid()) {
+      c.setBlockFormat(blockFormat);
+      c.setBlockCharFormat(charFormat);
+    }
+  }
+  c.endEditBlock();
+  doc->setUndoRedoEnabled(undo);
+  doc->setModified(modified);
+  // Qt lays out only part of a document edited all over; lay it out anew, as after a page load.
+  doc->setPageSize(doc->pageSize());
+
+  const int last = qMax(0, doc->characterCount() - 1);
+  const int count = int(qMin(names.size(), positions.size()));
+  for (int k = 0; k < count; ++k)
+    if (!m_anchors.contains(names[k])) m_anchors.insert(names[k], qBound(0, positions[k], last));
+}
+
+int WebBrowser::elementPosition(const QString& name) const { return m_anchors.value(name, -1); }
 
 void WebBrowser::setBodyHtml(const QString& html) {
   m_body = html;
@@ -344,7 +642,10 @@ void WebBrowser::insertBodyHtmlAtEnd(const QString& html) {
   c.movePosition(QTextCursor::End);
   // As the whole page would render: a block element, or text after one, starts its own block.
   if (newBlock && !c.block().text().isEmpty()) c.insertBlock(QTextBlockFormat(), QTextCharFormat());
-  c.insertHtml(forRendering(html));
+  const int from = c.position();
+  QStringList names;
+  c.insertHtml(withoutAnchorNames(forRendering(html), 0, &names));
+  indexAnchorMarkers(from, names);
 }
 
 void WebBrowser::setBodyBgColor(const QString& color) {
@@ -384,6 +685,8 @@ WebBrowserRange WebBrowser::bodyRange() {
 
 bool WebBrowser::hasElement(const QString& name) const {
   if (name.isEmpty()) return false;
+  if (m_anchors.contains(name)) return true;
+  // Names the index does not take (ids of table rows) are still Qt's anchors.
   for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
     for (auto it = b.begin(); !it.atEnd(); ++it) {
       const QTextCharFormat f = it.fragment().charFormat();
@@ -394,7 +697,25 @@ bool WebBrowser::hasElement(const QString& name) const {
 
 bool WebBrowser::scrollToElement(const QString& name) {
   if (!hasElement(name)) return false;
-  scrollToAnchor(name);
+  const int pos = elementPosition(name);
+  if (pos < 0) {
+    scrollToAnchor(name);
+  } else {
+    // The line that holds the element at the top, as QTextEdit scrolls to its own anchors.
+    const QTextBlock block = document()->findBlock(pos);
+    const QRectF rect = document()->documentLayout()->blockBoundingRect(block);
+    const QTextLine line =
+        block.layout() ? block.layout()->lineForTextPosition(pos - block.position()) : QTextLine();
+    const int y = qRound(rect.top() + (line.isValid() ? line.y() : 0));
+    // Right after a load Qt is still laying out the rest of a long page, and the scroll range
+    // covers only what it has done so far: lay it out to the end and widen the range.
+    if (y > verticalScrollBar()->maximum()) {
+      document()->documentLayout()->blockBoundingRect(document()->lastBlock());
+      const int height = qRound(document()->documentLayout()->documentSize().height());
+      verticalScrollBar()->setRange(0, qMax(0, height - viewport()->height()));
+    }
+    verticalScrollBar()->setValue(y);
+  }
   // An element at the very start shows the page from its start, margin included.
   if (verticalScrollBar()->value() <= document()->documentMargin())
     verticalScrollBar()->setValue(0);

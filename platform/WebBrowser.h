@@ -2,6 +2,7 @@
 // routes every navigation through BeforeNavigate2 and always answers with DocumentComplete.
 #pragma once
 
+#include <QHash>
 #include <QPageLayout>
 #include <QString>
 #include <QTextBrowser>
@@ -89,6 +90,11 @@ class WebBrowser : public QTextBrowser {
   void finish(const QString& url, LoadResult result);
   void loadPage(const QString& head, const QString& body, const QString& tail);
   void render();
+  // Takes the named anchors out of HTML about to be rendered, leaving a marker where each stood.
+  QString withoutAnchorNames(const QString& html, int from, QStringList* names);
+  // Records the markers' positions from a document position on and removes them.
+  void indexAnchorMarkers(int from, const QStringList& names);
+  int elementPosition(const QString& name) const;
   QString localPath(const QString& url) const;
   QString resolve(const QString& href) const;
   bool insideRoot(const QString& path) const;
@@ -103,4 +109,7 @@ class WebBrowser : public QTextBrowser {
   bool m_complete = false;
   bool m_bodyBreaksBlock = false;  // the body so far ends with a closed block
   QPageLayout m_pageLayout;
+  // Qt is very slow with many anchor names, so we keep them here: name -> document position.
+  QHash<QString, int> m_anchors;
+  QChar m_marker;
 };

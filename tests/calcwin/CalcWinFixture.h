@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "ModStaticOptions.h"
+#include "MsgAnswerer.h"
 #include "NullMainForm.h"
 #include "TestHome.h"
 #include "cDB.h"
@@ -47,37 +48,6 @@ class StandInMain : public NullMainForm {
 
   QMainWindow form;
   QMdiArea* mdi = nullptr;
-};
-
-// Answers each message box with its first visible button and remembers its text and title.
-class MsgAnswerer : public QObject {
- public:
-  MsgAnswerer() {
-    m_timer.setInterval(10);
-    QObject::connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
-    m_timer.start();
-  }
-  QStringList texts;
-  QStringList titles;
-
- private:
-  void poll() {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* box = qobject_cast<frmMessage*>(w);
-      if (!box || !box->isVisible() || box->property("answered").toBool()) continue;
-      box->setProperty("answered", true);
-      texts << box->lblText()->text();
-      titles << box->windowTitle();
-      for (int i = 0; i < 3; ++i) {
-        if (box->cmdBtn(i)->isVisible()) {
-          box->cmdBtn(i)->click();
-          return;
-        }
-      }
-      box->reject();
-    }
-  }
-  QTimer m_timer;
 };
 
 class CalcWinTest : public TestHome {

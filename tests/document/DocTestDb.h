@@ -10,34 +10,19 @@
 #include <ostream>
 
 #include "Fixture.h"
-#include "IMainForm.h"
+#include "NullMainForm.h"
 #include "cDBMul.h"
 
 // Readable failures for texts.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
-class FakeMainForm : public IMainForm {
+// The main window as the pages see it: only its past-date text is asked for.
+class FakeMainForm : public NullMainForm {
  public:
   QString getRightDate(QString& sDate, const QString&) override {
     sDate = sDate.trimmed();
     return QStringLiteral("<") + sDate + QStringLiteral(">");
   }
-  void setNavigation(bool) override {}
-  void setProfile(bool) override {}
-  void setMainToBottom(bool) override {}
-  void killChildrenOf(QWidget*) override {}
-  void hideChildrenOf(QWidget*) override {}
-  void restoreChildrenOf(QWidget*) override {}
-  void mnuFile_Click(int) override {}
-  void mnuDocument_Click(int) override {}
-  void mnuLinks_Click(int) override {}
-  void mnuExtras_Click(int) override {}
-  void InternetUpdates() override {}
-  void UpdatesFromFile() override {}
-  void AutomaticInternetUpdates() override {}
-  QWidget* window() override { return nullptr; }
-  QStatusBar* sb() override { return nullptr; }
-  void setMousePointer(int) override {}
 };
 
 // Registers a stand-in main window for the life of the object.

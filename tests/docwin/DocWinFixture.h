@@ -16,9 +16,11 @@
 #include <memory>
 
 #include "Fixture.h"
-#include "IInfoForm.h"
-#include "IMainForm.h"
 #include "ModStaticOptions.h"
+#include "NullInfoForm.h"
+#include "NullMainForm.h"
+#include "QtTestApp.h"
+#include "TestHome.h"
 #include "WebBrowser.h"
 #include "cDB.h"
 #include "cWindows.h"
@@ -28,74 +30,53 @@
 #include "frmRemarks.h"
 #include "modDocNavigate.h"
 
-inline QApplication* docwinApp() {
-  static int argc = 1;
-  static char name[] = "docwin_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return app;
-}
+// The one application object of the document window's test program.
+inline const auto* const kDocWinApp =
+    ::testing::AddGlobalTestEnvironment(new QtTestApp("docwin_test"));
 
-class StandInMain : public IMainForm {
+class StandInMain : public NullMainForm {
  public:
   QString getRightDate(QString& sDate, const QString&) override { return sDate.trimmed(); }
-  void setNavigation(bool) override {}
-  void setProfile(bool) override {}
-  void setMainToBottom(bool) override {}
   void killChildrenOf(QWidget* form) override {
     const QString tag = cWindows::tag(form);
     for (QWidget* w : cWindows::all())
       if (w != form && cWindows::tag(w) == tag) w->close();
   }
-  void hideChildrenOf(QWidget*) override {}
-  void restoreChildrenOf(QWidget*) override {}
-  void mnuFile_Click(int) override {}
   void mnuDocument_Click(int index) override {
     documentCommands << index;
     if (index == 9)
       lastNotes = frmRemarks::openFor(qobject_cast<frmDocument*>(QApplication::activeWindow()));
   }
-  void mnuLinks_Click(int) override {}
   void mnuExtras_Click(int index) override { extrasCommands << index; }
-  void InternetUpdates() override {}
-  void UpdatesFromFile() override {}
-  void AutomaticInternetUpdates() override {}
-  QWidget* window() override { return nullptr; }
-  QStatusBar* sb() override { return nullptr; }
-  void setMousePointer(int) override {}
 
   QList<int> documentCommands;
   QList<int> extrasCommands;
   QPointer<frmRemarks> lastNotes;
 };
 
-class StandInInfo : public IInfoForm {
+class StandInInfo : public NullInfoForm {
  public:
   qint16 docNavigate(qint32 lid, QString& sTag, const QString& sType, const QString& hash,
                      const QString& sKeyword, qint32 pId) override {
     return ::docNavigate(lid, sTag, sType, hash, sKeyword, pId);
   }
-  void webGO(const QString&, const QString&) override {}
   void getSearch(qint16 nKey) override { searchKeys << nKey; }
-  qint16 openInWord(WebBrowser*) override { return 0; }
   QString getOutOfDB(qint32 id) override { return ::getOutOfDB(id); }
   void setTimer1(bool on) override { timer = on; }
   bool timer1() const override { return timer; }
-  QWidget* window() override { return nullptr; }
 
   QList<qint16> searchKeys;
   bool timer = false;
 };
 
-class DocWinTest : public ::testing::Test {
+class DocWinTest : public TestHome {
  protected:
   void SetUp() override {
-    docwinApp();
-    ASSERT_TRUE(home.isValid());
+    TestHome::SetUp();
+    if (HasFatalFailure()) return;
     const QString h = home.path();
-    qputenv("MAROVINTA_HOME", h.toUtf8());
     qputenv("XDG_CONFIG_HOME", (h + "/config").toUtf8());
-    for (const char* d : {"DB", "HTML", "dataf", "config", "docs"}) QDir(h).mkpath(d);
+    for (const char* d : {"HTML", "dataf", "config", "docs"}) QDir(h).mkpath(d);
     {
       QFile dirs(h + "/config/user-dirs.dirs");
       if (dirs.open(QIODevice::WriteOnly))
@@ -109,13 +90,11 @@ class DocWinTest : public ::testing::Test {
       ASSERT_TRUE(src.open(QIODevice::ReadOnly));
       extra << QString::fromUtf8(src.readAll());
     }
-    QString error;
-    ASSERT_TRUE(mrv::fixture::buildDocumentDatabase(h + "/DB/MrvDb.db", extra, &error))
-        << error.toStdString();
-    ASSERT_TRUE(mrv::fixture::buildUserDatabase(h + "/DB/UserDb.db", QString(), true, &error))
-        << error.toStdString();
-    gDBPath = h + "/DB/MrvDb.db";
-    resetOptionsForTesting();
+    buildDocDb(extra);
+    if (HasFatalFailure()) return;
+    buildUserDb();
+    if (HasFatalFailure()) return;
+    gDBPath = docDbBase();
     WebBrowser::setRootFolder(h);
     setMainForm(&main);
     setInfoForm(&info);
@@ -128,8 +107,7 @@ class DocWinTest : public ::testing::Test {
     }
     setMainForm(nullptr);
     setInfoForm(nullptr);
-    resetOptionsForTesting();
-    qunsetenv("MAROVINTA_HOME");
+    TestHome::TearDown();
   }
 
   // A new document window, shown and built as docNavigate does it.
@@ -142,19 +120,19 @@ class DocWinTest : public ::testing::Test {
 
   QString userValue(const QString& sql) {
     cDB db;
-    db.OpenDB(home.path() + "/DB/UserDb.db");
+    db.OpenDB(userDbFile());
     return db.GetSingleValue(sql, QStringLiteral("<none>")).toString();
   }
   void userExec(const QString& sql) {
     cDB db;
-    db.OpenDB(home.path() + "/DB/UserDb.db");
+    db.OpenDB(userDbFile());
     ASSERT_TRUE(db.ExecNonQuery(sql)) << db.LastDBError().toStdString();
   }
 
   // Runs `act` on the first visible top-level widget of type T once it shows (from the loop).
   template <class T>
   static void whenShown(std::function<void(T*)> act) {
-    auto* timer = new QTimer(docwinApp());
+    auto* timer = new QTimer(QCoreApplication::instance());
     auto tries = std::make_shared<int>(1000);
     QObject::connect(timer, &QTimer::timeout, [timer, act, tries] {
       for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -181,7 +159,6 @@ class DocWinTest : public ::testing::Test {
     });
   }
 
-  QTemporaryDir home;
   StandInMain main;
   StandInInfo info;
 };

@@ -26,7 +26,8 @@ void settle() {
 
 // An answerer that found nothing to answer must not answer a later question.
 void dropAnswerers() {
-  for (QTimer* t : docwinApp()->findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) delete t;
+  for (QTimer* t : QCoreApplication::instance()->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
+    delete t;
 }
 
 using DocumentPaths = DocWinTest;

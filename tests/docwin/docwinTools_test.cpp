@@ -288,25 +288,23 @@ TEST(RtfWriter, EscapesAndCodesCyrillic) {
   for (const QChar c : rtf) EXPECT_LT(c.unicode(), 0x80);
 }
 
-using StoredFile = DocWinTest;
-
-TEST_F(StoredFile, OpensInTheViewerWithTheWarningAnsweredAndAnArgumentList) {
-  const QString file = home.path() + "/dataf/1deklaracia-2026.pdf";
-  {
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("%PDF-1.4 sample");
-  }
-  const QString script = home.path() + "/viewer.sh";
-  const QString argsOut = home.path() + "/viewer-args.txt";
-  {
-    QFile f(script);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + argsOut + "'\n").toUtf8());
-  }
-  QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  {
-    QJsonObject cmd{{"type", "sz"}, {"data", "\"" + script + "\" \"%1\" --view"}};
+// A stored PDF in dataf/ and, registered as its viewer, a script that writes its arguments.
+class StoredFile : public DocWinTest {
+ protected:
+  // `argsTail` follows the file's "%1" in the registered command.
+  void installViewer(const QString& argsTail) {
+    {
+      QFile f(file);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("%PDF-1.4 sample");
+    }
+    {
+      QFile f(script);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + argsOut + "'\n").toUtf8());
+    }
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QJsonObject cmd{{"type", "sz"}, {"data", "\"" + script + "\" \"%1\"" + argsTail}};
     QJsonObject keys{
         {"HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\AcroExch.Document\\Shell\\open\\command",
          QJsonObject{{"", cmd}}}};
@@ -315,6 +313,15 @@ TEST_F(StoredFile, OpensInTheViewerWithTheWarningAnsweredAndAnArgumentList) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QJsonDocument(QJsonObject{{"keys", keys}}).toJson());
   }
+
+  const QString file = home.path() + "/dataf/1deklaracia-2026.pdf";
+  const QString script = home.path() + "/viewer.sh";
+  const QString argsOut = home.path() + "/viewer-args.txt";
+};
+
+TEST_F(StoredFile, OpensInTheViewerWithTheWarningAnsweredAndAnArgumentList) {
+  installViewer(" --view");
+  if (HasFatalFailure()) return;
   EXPECT_EQ(viewerCommand(file), (QStringList{script, file, "--view"}));
 
   // Cancelled warning: nothing opens, the request still counts as handled.
@@ -342,30 +349,8 @@ TEST_F(StoredFile, OpensInTheViewerWithTheWarningAnsweredAndAnArgumentList) {
 }
 
 TEST_F(StoredFile, WithTheWarningSwitchedOffOpensWithoutAsking) {
-  const QString file = home.path() + "/dataf/1deklaracia-2026.pdf";
-  {
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("%PDF-1.4 sample");
-  }
-  const QString script = home.path() + "/viewer.sh";
-  const QString argsOut = home.path() + "/viewer-args.txt";
-  {
-    QFile f(script);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + argsOut + "'\n").toUtf8());
-  }
-  QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  {
-    QJsonObject cmd{{"type", "sz"}, {"data", "\"" + script + "\" \"%1\""}};
-    QJsonObject keys{
-        {"HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\AcroExch.Document\\Shell\\open\\command",
-         QJsonObject{{"", cmd}}}};
-    QFile f(registryStorePath());
-    QDir().mkpath(QFileInfo(f).absolutePath());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QJsonDocument(QJsonObject{{"keys", keys}}).toJson());
-  }
+  installViewer("");
+  if (HasFatalFailure()) return;
   userExec("UPDATE Settings SET Value='0' WHERE Key='OPT_ARWARNING'");
   bool warned = false;
   whenShown<frmCheckDialog>([&warned](frmCheckDialog* d) {

@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 
 #include "MainWinFixture.h"
+#include "MainWinLoader.h"
 #include "WebBrowser.h"
 #include "cSingleInstance.h"
 #include "cWindowTypes.h"
@@ -25,8 +26,6 @@
 #include "modMain.h"
 
 namespace {
-
-int g_guardCount = 0;
 
 const QString kFatalStart = QStringLiteral(
     "Проблем при стартирането на Маровинтра 6\r\n"
@@ -50,20 +49,11 @@ class InfoWindowTest : public MainWinFixture {
     WebBrowser::setRootFolder(home.path());
   }
   void TearDown() override {
-    delete main.data();
-    QList<QPointer<QWidget>> left;
-    for (QWidget* w : cWindows::all()) left << w;
-    for (const auto& w : left) delete w.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    MainWinLoader::unload(main);
     MainWinFixture::TearDown();
   }
   frmMDIForm::LoadResult load() {
-    main = new frmMDIForm;
-    auto* guard = new cSingleInstance(QStringLiteral("mrv-info-test-%1-%2")
-                                          .arg(QCoreApplication::applicationPid())
-                                          .arg(++g_guardCount),
-                                      main);
-    return main->Form_Load(guard);
+    return MainWinLoader::load(main, QStringLiteral("mrv-info-test"));
   }
   frmMain* info() const { return dynamic_cast<frmMain*>(gInfoForm()); }
   // The next info window the main window makes is also kept in `window`.

@@ -7,6 +7,8 @@
 #include <QTest>
 
 #include "MainWinFixture.h"
+#include "MainWinLoader.h"
+#include "SearchStandIn.h"
 #include "WebBrowser.h"
 #include "cSingleInstance.h"
 #include "cWindowTypes.h"
@@ -16,20 +18,7 @@
 #include "frmMain.h"
 #include "modMain.h"
 
-// The search window's place, under the type name the main window looks for.
-class frmSearch : public QWidget {
-  Q_OBJECT
- public:
-  explicit frmSearch(QWidget* parent = nullptr) : QWidget(parent) {
-    txtSearch = new QLineEdit(this);
-    txtSearch->setObjectName(QStringLiteral("txtSearch"));
-  }
-  QLineEdit* txtSearch;
-};
-
 namespace {
-
-int g_keysGuardCount = 0;
 
 class MenuKeysTest : public MainWinFixture {
  protected:
@@ -41,22 +30,13 @@ class MenuKeysTest : public MainWinFixture {
     WebBrowser::setRootFolder(home.path());
     buildDocs();
     buildUser();
-    main = new frmMDIForm;
-    auto* guard = new cSingleInstance(QStringLiteral("mrv-keys-test-%1-%2")
-                                          .arg(QCoreApplication::applicationPid())
-                                          .arg(++g_keysGuardCount),
-                                      main);
-    ASSERT_EQ(main->Form_Load(guard), frmMDIForm::Loaded);
+    ASSERT_EQ(MainWinLoader::load(main, QStringLiteral("mrv-keys-test")), frmMDIForm::Loaded);
     main->show();
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.data()));
   }
   void TearDown() override {
-    delete main.data();
-    QList<QPointer<QWidget>> left;
-    for (QWidget* w : cWindows::all()) left << w;
-    for (const auto& w : left) delete w.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    MainWinLoader::unload(main);
     MainWinFixture::TearDown();
   }
   // The key goes where the user's typing would go: the focused widget of the active window.
@@ -98,8 +78,6 @@ TEST_F(MenuKeysTest, ClipboardKeysStillReachATextBox) {
   type(Qt::Key_A);
   EXPECT_EQ(search->txtSearch->selectedText(), "закон");
 }
-
-#include "MenuKeys_test.moc"
 
 // The Extras menu's "Калкулатори" opens the one calculator window, and a second choice brings the
 // same window forward.

@@ -5,7 +5,8 @@
 #include <QWidget>
 
 #include "IDocumentForm.h"
-#include "IInfoForm.h"
+#include "NullInfoForm.h"
+#include "SearchStandIn.h"
 
 class frmDocument : public QWidget, public IDocumentForm {
   Q_OBJECT
@@ -26,17 +27,17 @@ class frmDocument : public QWidget, public IDocumentForm {
 };
 
 // A tool window of any type: its class name is what the registry sees.
-#define MRV_STAND_IN(Name)                                      \
-  class Name : public QWidget {                                 \
-    Q_OBJECT                                                    \
-   public:                                                      \
+#define MRV_STAND_IN(Name)                                       \
+  class Name : public QWidget {                                  \
+    Q_OBJECT                                                     \
+   public:                                                       \
     explicit Name(QWidget* parent = nullptr) : QWidget(parent) { \
-      setWindowTitle(QStringLiteral(#Name));                    \
-    }                                                           \
-    Q_INVOKABLE void forceCboReload() { ++reloads; }            \
-    Q_INVOKABLE void AddCase(const QString&) { ++cases; }       \
-    int reloads = 0;                                            \
-    int cases = 0;                                              \
+      setWindowTitle(QStringLiteral(#Name));                     \
+    }                                                            \
+    Q_INVOKABLE void forceCboReload() { ++reloads; }             \
+    Q_INVOKABLE void AddCase(const QString&) { ++cases; }        \
+    int reloads = 0;                                             \
+    int cases = 0;                                               \
   };
 
 MRV_STAND_IN(frmToPrepratki)
@@ -46,18 +47,8 @@ MRV_STAND_IN(frmRemarks)
 MRV_STAND_IN(frmLichnaPapka)
 MRV_STAND_IN(frmCalendar)
 
-class frmSearch : public QWidget {
-  Q_OBJECT
- public:
-  explicit frmSearch(QWidget* parent = nullptr) : QWidget(parent) {
-    txtSearch = new QLineEdit(this);
-    txtSearch->setObjectName(QStringLiteral("txtSearch"));
-  }
-  QLineEdit* txtSearch;
-};
-
 // The info window's place: counters and the page loads the main window asks for.
-class frmMain : public QWidget, public IInfoForm {
+class frmMain : public QWidget, public NullInfoForm {
   Q_OBJECT
  public:
   explicit frmMain(QWidget* parent = nullptr) : QWidget(parent) { setInfoForm(this); }
@@ -65,18 +56,9 @@ class frmMain : public QWidget, public IInfoForm {
     if (gInfoForm() == this) setInfoForm(nullptr);
   }
   Q_INVOKABLE void Form_Load() { ++loads; }
-  qint16 docNavigate(qint32, QString&, const QString&, const QString&, const QString&,
-                     qint32) override {
-    return 0;
-  }
   void webGO(const QString& sFile, const QString& sTag) override {
     pages << sFile + QLatin1Char('|') + sTag;
   }
-  void getSearch(qint16) override {}
-  qint16 openInWord(WebBrowser*) override { return 0; }
-  QString getOutOfDB(qint32) override { return QString(); }
-  void setTimer1(bool) override {}
-  bool timer1() const override { return false; }
   QWidget* window() override { return this; }
   QStringList pages;
   int loads = 0;

@@ -1,5 +1,7 @@
 // The main window on offscreen Qt: load and its failures, the past-date state, indicators on
 // calendar rows, availability pictures, menus and toolbar, windows grouped by tag, closing.
+#include "frmMDIForm.h"
+
 #include <QAction>
 #include <QDesktopServices>
 #include <QMdiArea>
@@ -11,17 +13,17 @@
 #include <memory>
 
 #include "MainWinFixture.h"
+#include "MainWinLoader.h"
 #include "StandIns.h"
 #include "cMainToolbar.h"
 #include "cSingleInstance.h"
 #include "cWindowTypes.h"
 #include "cWindows.h"
-#include "frmMDIForm.h"
 #include "modMain.h"
 
 namespace {
 
-int g_guardCount = 0;
+const QString kGuard = QStringLiteral("mrv-test");
 
 }  // namespace
 
@@ -57,30 +59,17 @@ class MainWindowTest : public MainWinFixture {
     }
   }
   void TearDown() override {
-    delete main.data();
-    deleteAll();
+    MainWinLoader::unload(main);
     MainWinFixture::TearDown();
   }
   // A loaded, shown main window on the fixture.
-  frmMDIForm::LoadResult load() {
-    main = new frmMDIForm;
-    guard = new cSingleInstance(
-        QStringLiteral("mrv-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(++g_guardCount),
-        main);
-    return main->Form_Load(guard);
-  }
+  frmMDIForm::LoadResult load() { return MainWinLoader::load(main, kGuard, &guard); }
   frmDocument* openDocument(const QString& tag) {
     auto* doc = new frmDocument(tag);
     cWindows::add(doc);
     main->addChild(doc)->show();
     main->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(doc->parentWidget()));
     return doc;
-  }
-  static void deleteAll() {
-    QList<QPointer<QWidget>> left;
-    for (QWidget* w : cWindows::all()) left << w;
-    for (const auto& w : left) delete w.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   QPointer<frmMDIForm> main;
   cSingleInstance* guard = nullptr;
@@ -165,7 +154,8 @@ TEST_F(MainWindowTest, DeadlineButtonAndHolidayLabelFollowTheCalendarRows) {
        QString("INSERT INTO tc VALUES ('%1','ДДС',1);").arg(code(7)), yesterday, "", true, true,
        false},
       {"deadline today, calendar seen today",
-       QString("INSERT INTO tc VALUES ('%1','ДДС',2);").arg(code(0)), today, "", true, false, false},
+       QString("INSERT INTO tc VALUES ('%1','ДДС',2);").arg(code(0)), today, "", true, false,
+       false},
       {"deadline in 8 days", QString("INSERT INTO tc VALUES ('%1','ДДС',3);").arg(code(8)),
        yesterday, "", false, false, false},
       {"only holidays", QString("INSERT INTO tc VALUES ('%1','Празник',5);").arg(code(0)),
@@ -203,8 +193,7 @@ TEST_F(MainWindowTest, DeadlineButtonAndHolidayLabelFollowTheCalendarRows) {
       EXPECT_EQ(text("OPT_TMR_CHECK"), today);
       EXPECT_TRUE(cWindows::find("frmCalendar"));
     }
-    delete main.data();
-    deleteAll();
+    MainWinLoader::unload(main);
   }
 }
 
@@ -385,9 +374,7 @@ TEST_F(MainWindowTest, ASecondCopyBringsTheFirstForwardAndEnds) {
   ASSERT_EQ(load(), frmMDIForm::Loaded);
   QSignalSpy forward(guard, &cSingleInstance::activateRequested);
   auto second = std::make_unique<frmMDIForm>();
-  auto* guard2 = new cSingleInstance(
-      QStringLiteral("mrv-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(g_guardCount),
-      second.get());
+  auto* guard2 = new cSingleInstance(MainWinLoader::guardName(kGuard), second.get());
   EXPECT_EQ(second->Form_Load(guard2), frmMDIForm::SecondCopy);
   EXPECT_TRUE(forward.wait(2000));
   EXPECT_EQ(gMainForm(), main.data());
@@ -464,8 +451,8 @@ TEST_F(MainWindowTest, PageButtonsMoveFortyAtATime) {
     int count, from, button, pos;
     bool prev, next;
   } cases[] = {
-      {85, 0, 2, 40, true, true},   {85, 40, 3, 80, true, false}, {80, 0, 3, 40, true, false},
-      {85, 40, 1, 0, false, true},  {40, 0, 3, 0, false, false},  {0, 0, 3, 0, false, false},
+      {85, 0, 2, 40, true, true},  {85, 40, 3, 80, true, false}, {80, 0, 3, 40, true, false},
+      {85, 40, 1, 0, false, true}, {40, 0, 3, 0, false, false},  {0, 0, 3, 0, false, false},
   };
   for (const Case& c : cases) {
     info->iCount = c.count;

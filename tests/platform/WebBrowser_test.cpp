@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <algorithm>
 
 #include "Cp1251.h"
 #include "PlatformTestApp.h"
@@ -349,6 +350,80 @@ TEST_F(WebBrowserTest, ScrollsNamedElementsToTheTop) {
   r.scrollIntoView();
   EXPECT_EQ(browser.cursorForPosition(QPoint(5, 5)).block().text(),
             QStringLiteral("Чл. 100. Текст на члена."));
+}
+
+// Qt gets the page without its anchor names; the browser finds them through its own index.
+TEST_F(WebBrowserTest, FindsNamedElementsThroughItsIndex) {
+  browser.Navigate(pagePath());
+  browser.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+  QString filler;
+  for (int i = 1; i <= 40; ++i) filler += QStringLiteral("<p>Пълнеж %1.</p>").arg(i);
+  const QString body =
+      filler + QStringLiteral("<p>Преди празната котва</p><a name=\"between\"></a><p>Чл. 1.</p>") +
+      filler + QStringLiteral("<p id=\"par-2\">Чл. 2. <b>С id</b></p>") + filler +
+      QStringLiteral("<p><a name=\"чл.3 &quot;а&quot;\">Чл. 3.</a> Кирилица и кавички</p>") +
+      filler + QStringLiteral("<p><a name='кв\"4'></a>Чл. 4. Единични кавички</p>") + filler +
+      QStringLiteral("<p><a name=\"dup\"></a>Чл. 5. Първото име</p>") + filler +
+      QStringLiteral(
+          "<div id=\"dup\">Чл. 6. Второто име</div><p><span id=\"in\">Чл. 7.</span> "
+          "<a href=\"#par-2\">връзка</a></p>") +
+      filler;
+  browser.setBodyHtml(body);
+  EXPECT_EQ(browser.bodyHtml(), body);
+  struct Case {
+    QString name, line;
+  } cases[] = {
+      {QStringLiteral("between"), QStringLiteral("Чл. 1.")},
+      {QStringLiteral("par-2"), QStringLiteral("Чл. 2. С id")},
+      {QStringLiteral("чл.3 \"а\""), QStringLiteral("Чл. 3. Кирилица и кавички")},
+      {QStringLiteral("кв\"4"), QStringLiteral("Чл. 4. Единични кавички")},
+      {QStringLiteral("dup"), QStringLiteral("Чл. 5. Първото име")},  // the first one wins
+      {QStringLiteral("in"), QStringLiteral("Чл. 7. връзка")},
+  };
+  QScrollBar* bar = browser.verticalScrollBar();
+  for (const auto& c : cases) {
+    bar->setValue(0);
+    EXPECT_TRUE(browser.hasElement(c.name)) << c.name.toStdString();
+    ASSERT_TRUE(browser.scrollToElement(c.name)) << c.name.toStdString();
+    EXPECT_GT(bar->value(), 0) << c.name.toStdString();
+    EXPECT_EQ(browser.cursorForPosition(QPoint(5, 5)).block().text(), c.line);
+  }
+  EXPECT_FALSE(browser.hasElement(QStringLiteral("чл.3")));
+  EXPECT_FALSE(browser.hasElement(QStringLiteral("p")));
+
+  // No marker reaches the text, the find window, a selection or a copy; links stay links.
+  const auto hasMarker = [](const QString& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar ch) { return ch.unicode() >= 0xE000 && ch.unicode() < 0xF900; });
+  };
+  EXPECT_FALSE(hasMarker(browser.document()->toRawText()));
+  EXPECT_FALSE(hasMarker(browser.bodyRange().text()));
+  browser.selectAll();
+  EXPECT_FALSE(hasMarker(browser.selectedText()));
+  EXPECT_FALSE(hasMarker(browser.selectedHtml()));
+  EXPECT_TRUE(browser.selectedText().contains(QStringLiteral("Преди празната котва\nЧл. 1.\n")));
+  WebBrowserRange r = browser.bodyRange();
+  EXPECT_TRUE(r.findText(QStringLiteral("Чл. 3. Кирилица"), true, false, true));
+  EXPECT_EQ(browser.anchorAt(anchorPoint(QStringLiteral("връзка"))), QStringLiteral("#par-2"));
+}
+
+// A page as long as a real act: an element near its end stands at the top right after loading.
+TEST_F(WebBrowserTest, ScrollsFarIntoALongPageRightAfterItIsSet) {
+  browser.Navigate(pagePath());
+  browser.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+  QString body;
+  for (int i = 1; i <= 10000; ++i)
+    body += QStringLiteral("<a name=\"a%1\"></a><p id=\"p%1\">Чл. %1. Текст.</p>").arg(i);
+  browser.setBodyHtml(body);
+  ASSERT_TRUE(browser.scrollToElement(QStringLiteral("p9980")));
+  EXPECT_EQ(browser.cursorForPosition(QPoint(5, 5)).block().text(),
+            QStringLiteral("Чл. 9980. Текст."));
+  ASSERT_TRUE(browser.scrollToElement(QStringLiteral("a5000")));
+  EXPECT_EQ(browser.cursorForPosition(QPoint(5, 5)).block().text(),
+            QStringLiteral("Чл. 5000. Текст."));
+  EXPECT_EQ(browser.document()->blockCount(), 10000);
 }
 
 TEST_F(WebBrowserTest, SelectsAndCopiesToTheClipboard) {
