@@ -8,9 +8,12 @@
 
 #include "AppError.h"
 #include "IMainForm.h"
+#include "ModStaticOptions.h"
 #include "cDBMul.h"
 #include "cPageLink.h"
+#include "clsOptions.h"
 #include "modDateCode.h"
+#include "modDocLookups.h"
 
 cLinkWindow::cLinkWindow(QWidget* parent) : QDialog(parent) {}
 
@@ -58,6 +61,18 @@ QString cLinkWindow::lawDateWhere() {
 
 QString cLinkWindow::docDateWhere() {
   return gMainForm() && gMainForm()->bIsSetDate ? gMainForm()->sDocDateWhere : QString();
+}
+
+cDBRow cLinkWindow::readAct(cDBMul& db) {
+  sDV = getOptions().DBProperty(QStringLiteral("TXT_DVBR"));
+  sOT = getOptions().DBProperty(QStringLiteral("TXT_OT"));
+  dti = toId(GetDocTitidByVerid(dvi, db));
+  if (dti == -1) throw AppError(QStringLiteral("Версията не съществува."));
+  const auto doc =
+      db.GetSingleRow(QStringLiteral("SELECT tt, tid FROM dt WHERE id=") + QString::number(dti),
+                      std::nullopt, true, 0);
+  if (!doc) throw AppError(db.LastDBError());
+  return *doc;
 }
 
 qint32 cLinkWindow::toId(const QString& text) {

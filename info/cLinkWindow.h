@@ -26,6 +26,8 @@ class cLinkWindow : public QDialog {
   qint32 dvi = 0;
   qint32 myId = 0;
   qint32 dti = 0;
+  QString sDV;  // "ДВ бр. " of the issue lines
+  QString sOT;  // "от" of the issue lines
 
   // Builds the window for dvi; on any failure the window unloads itself and false comes back.
   bool Form_Load();
@@ -39,6 +41,9 @@ class cLinkWindow : public QDialog {
   void reject() override;
 
   virtual void build() = 0;
+  // Reads the issue-line texts, finds the act of dvi (into dti) and answers its row (tt, tid);
+  // raises AppError when the version or the act is missing.
+  cDBRow readAct(cDBMul& db);
   // Runs once, before the window hides on unloading.
   virtual void beforeUnload() {}
 

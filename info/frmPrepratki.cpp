@@ -63,22 +63,15 @@ QTreeWidgetItem* frmPrepratki::addNode(QTreeWidgetItem* parent, const QString& k
 void frmPrepratki::build() {
   cDBMul& db = getOptions().DB();
   if (gFontDialog) gFontDialog->SetToForm(this);
-  sDV = getOptions().DBProperty(QStringLiteral("TXT_DVBR"));
-  sOT = getOptions().DBProperty(QStringLiteral("TXT_OT"));
   m_open->setEnabled(false);
-  dti = toId(GetDocTitidByVerid(dvi, db));
-  if (dti == -1) throw AppError(QStringLiteral("Версията не съществува."));
-  const auto doc =
-      db.GetSingleRow(QStringLiteral("SELECT tt, tid FROM dt WHERE id=") + QString::number(dti),
-                      std::nullopt, true, 0);
-  if (!doc) throw AppError(db.LastDBError());
-  const qint32 k = toId(cell(*doc, 2));
+  const cDBRow doc = readAct(db);
+  const qint32 k = toId(cell(doc, 2));
   if (k < 1 || k > 5) throw AppError(QStringLiteral("Невалиден файл на елементите."));
   const auto ver =
       db.GetSingleRow(QStringLiteral("SELECT dv, vtd FROM dv WHERE id=") + QString::number(dvi),
                       std::nullopt, true, 0);
   if (!ver) throw AppError(db.LastDBError());
-  setTexts(cell(*doc, 1), qint16(cell(*ver, 1).toInt()), formatDate(cell(*ver, 2)));
+  setTexts(cell(doc, 1), qint16(cell(*ver, 1).toInt()), formatDate(cell(*ver, 2)));
   m_tree->clear();
 
   const QString ks = QString::number(k);

@@ -17,9 +17,6 @@ class frmPrepratki : public cLinkWindow {
  public:
   explicit frmPrepratki(QWidget* parent = nullptr);
 
-  QString sDV;
-  QString sOT;
-
   void setTexts(const QString& title, qint16 issue, const QString& date);
   void openLinkNode(QTreeWidgetItem* node);
 

@@ -97,25 +97,18 @@ frmToPrepratki::frmToPrepratki(QWidget* parent) : cLinkWindow(parent) {
 
 void frmToPrepratki::build() {
   cDBMul& db = getOptions().DB();
-  m_sDV = getOptions().DBProperty(QStringLiteral("TXT_DVBR"));
-  m_sOT = getOptions().DBProperty(QStringLiteral("TXT_OT"));
   if (gFontDialog) gFontDialog->SetToForm(this);
   m_lawOpen->setEnabled(false);
   m_docOpen->setEnabled(false);
-  dti = toId(GetDocTitidByVerid(dvi, db));
-  if (dti == -1) throw AppError(QStringLiteral("Версията не съществува."));
-  const auto doc =
-      db.GetSingleRow(QStringLiteral("SELECT tt, tid FROM dt WHERE id=") + QString::number(dti),
-                      std::nullopt, true, 0);
-  if (!doc) throw AppError(db.LastDBError());
-  sDocTitle = cell(*doc, 1);
+  const cDBRow doc = readAct(db);
+  sDocTitle = cell(doc, 1);
   const auto ver =
       db.GetSingleRow(QStringLiteral("SELECT dv, vtd FROM dv WHERE id=") + QString::number(dvi),
                       std::nullopt, true, 0);
   if (!ver) throw AppError(db.LastDBError());
   setWindowTitle(getOptions().DBProperty(QStringLiteral("TXT_LINKS_TO_DOC_TITLE")) +
-                 QLatin1Char(' ') + sDocTitle + QStringLiteral(" (") + m_sDV + QLatin1Char(' ') +
-                 QString::number(cell(*ver, 1).toInt()) + QLatin1Char(' ') + m_sOT +
+                 QLatin1Char(' ') + sDocTitle + QStringLiteral(" (") + sDV + QLatin1Char(' ') +
+                 QString::number(cell(*ver, 1).toInt()) + QLatin1Char(' ') + sOT +
                  QLatin1Char(' ') + formatDate(cell(*ver, 2)) + QLatin1Char(')'));
   const QString open = getOptions().DBProperty(QStringLiteral("TXT_OPEN"));
   m_lawOpen->setText(open);
@@ -226,7 +219,7 @@ QString frmToPrepratki::linkingElements(const QString& ks, const QString& order)
 }
 
 QString frmToPrepratki::versionText(const QString& issue, const QString& vtd) const {
-  return m_sDV + issue + QLatin1Char(' ') + m_sOT + QLatin1Char(' ') + formatDate(vtd);
+  return sDV + issue + QLatin1Char(' ') + sOT + QLatin1Char(' ') + formatDate(vtd);
 }
 
 void frmToPrepratki::expand(QTreeWidgetItem* node) {

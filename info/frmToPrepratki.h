@@ -68,6 +68,4 @@ class frmToPrepratki : public cLinkWindow {
   QPushButton* m_docOpen;
   QPushButton* m_docRight;
   QPushButton* m_exit;
-  QString m_sDV;
-  QString m_sOT;
 };
