@@ -301,7 +301,10 @@ class StoredFile : public DocWinTest {
     {
       QFile f(script);
       ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-      f.write(("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + argsOut + "'\n").toUtf8());
+      // Written aside and moved, so the test never reads a file the script is still writing.
+      f.write(("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + argsOut + ".part' && mv '" + argsOut +
+               ".part' '" + argsOut + "'\n")
+                  .toUtf8());
     }
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QJsonObject cmd{{"type", "sz"}, {"data", "\"" + script + "\" \"%1\"" + argsTail}};
