@@ -70,3 +70,10 @@ std::optional<QChar> CalcNumbers::filterTypedChar(QChar typed) {
 QChar CalcNumbers::commaToPoint(QChar typed) {
   return typed == QLatin1Char(',') ? QLatin1Char('.') : typed;
 }
+
+QStringList CalcNumbers::percentTexts(const QStringList& rates) {
+  QStringList labels;
+  labels.reserve(rates.size());
+  for (const QString& r : rates) labels << r + QLatin1Char('%');
+  return labels;
+}

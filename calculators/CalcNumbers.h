@@ -4,6 +4,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class CalcNumbers {
@@ -32,6 +33,8 @@ class CalcNumbers {
   static double atTextPrecision(double value);
   // A money amount of a result list: the figure followed by " лв.".
   static QString leva(double value);
+  // The rates as the labels show them: each followed by "%".
+  static QStringList percentTexts(const QStringList& rates);
 
   // Key filter of the amount boxes: digits, "." and Backspace pass, "," becomes "."; nullopt
   // means the key is refused.

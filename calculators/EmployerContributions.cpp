@@ -13,9 +13,7 @@ QStringList EmployerContributions::percentLabels(BirthGroup group) {
   const QStringList rates = group == BirthGroup::After1959
                                 ? QStringList{"12.35", "2.275", "1.95", "2.6", "3.9"}
                                 : QStringList{"14.95", "2.275", "1.95", "0", "3.9"};
-  QStringList labels;
-  for (const QString& r : rates) labels << r + QLatin1Char('%');
-  return labels;
+  return CalcNumbers::percentTexts(rates);
 }
 
 QStringList EmployerContributions::initialPercentLabels() {

@@ -17,9 +17,7 @@ QStringList MonthlyPay::percentLabels(BirthGroup group) {
   const QStringList rates = group == BirthGroup::After1959
                                 ? QStringList{"6.65", "1.225", "1.05", "1.4", "2.1"}
                                 : QStringList{"8.05", "1.225", "1.05", "0", "2.1"};
-  QStringList labels;
-  for (const QString& r : rates) labels << r + QLatin1Char('%');
-  return labels;
+  return CalcNumbers::percentTexts(rates);
 }
 
 double MonthlyPay::monthlyTaxScale(double x) {

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QHash>
 #include <QMdiArea>
@@ -16,7 +15,6 @@
 #include <QSet>
 #include <QStyle>
 #include <QTabBar>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -71,13 +69,6 @@ QString docDateWhere() { return pastDate() ? gMainForm()->sDocDateWhere : QStrin
 void replaceFirst(QString& text, const QString& what, const QString& with) {
   const qsizetype at = text.indexOf(what, 0, kCi);
   if (at >= 0) text.replace(at, what.size(), with);
-}
-
-void pause(int ms) {
-  if (ms <= 0) return;
-  QEventLoop loop;
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec();
 }
 
 QTreeWidgetItem* findNode(QTreeWidget* tree, const QString& key) {
@@ -449,8 +440,7 @@ void cInfoPane::webGO(const QString& sFile, const QString& sTag) {
   pane->Navigate(joinPath(getAppPath(QStringLiteral("HTML")), sFile));
   // The browser answers every navigation; a refused or failed page ends the wait as well.
   while (pane && !bInfoPageLoaded && !pane->isComplete()) QCoreApplication::processEvents();
-  if (!pane) return;
-  pause(loadPauseMs);
+  // No pause after the load: our browser has laid the page out when it reports completion.
   if (!pane) return;
   pane->resize(size);
   setBusy(false);

@@ -40,10 +40,6 @@ class cInfoPane : public QObject {
   std::function<bool(const QString& path)> openInAR;
   // The program's message box; tests put a recorder in its place.
   std::function<int(const QString& text, qint32 flags, const QString& title)> msgBox;
-  // Pause after a page has loaded, in ms (the pane stays shrunk until then). None by default: our
-  // browser has laid the page out when it reports completion, so a pause would only delay every
-  // category click and the start.
-  int loadPauseMs = 0;
 
   // Tabs from cts; false when the tab query brings no result.
   bool fillTabs();

@@ -16,6 +16,7 @@
 #include "clsOptions.h"
 #include "modCommon.h"
 #include "modDateCode.h"
+#include "modDocLookups.h"
 
 namespace {
 
@@ -61,24 +62,6 @@ void frmOtvarqniDokumenti::purge() {
                      true);
   } catch (const AppError&) {
   }
-}
-
-QString frmOtvarqniDokumenti::GetDocTitleByVerid(qint32 id) {
-  return getOptions()
-      .DB()
-      .GetSingleValue(
-          QStringLiteral("SELECT dt.tt FROM dv LEFT JOIN dt ON dti=dt.id WHERE dv.id=") +
-              QString::number(id),
-          QString(), false, 0)
-      .toString();
-}
-
-QString frmOtvarqniDokumenti::GetDocTitleByid(qint32 id) {
-  return getOptions()
-      .DB()
-      .GetSingleValue(QStringLiteral("SELECT tt FROM dt WHERE id=") + QString::number(id),
-                      QString(), true, 0)
-      .toString();
 }
 
 void frmOtvarqniDokumenti::buildTree() {

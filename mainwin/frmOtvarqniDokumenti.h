@@ -24,6 +24,4 @@ class frmOtvarqniDokumenti : public cTransientDocList {
 
  private:
   void purge();
-  static QString GetDocTitleByVerid(qint32 id);
-  static QString GetDocTitleByid(qint32 id);
 };

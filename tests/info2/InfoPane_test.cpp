@@ -25,7 +25,6 @@ class InfoPaneTest : public InfoEnv {
     browser = new WebBrowser(&window);
     browser->setGeometry(260, 0, 520, 580);
     pane = std::make_unique<cInfoPane>(&info, &window, tabs, tree, browser);
-    pane->loadPauseMs = 0;
     pane->msgBox = [this](const QString& text, qint32 flags, const QString& title) {
       messages << QStringLiteral("%1|%2|%3").arg(text).arg(flags).arg(title);
       return 1;

@@ -41,7 +41,6 @@ class WiredInfoWindowTest : public InfoEnv {
     ASSERT_EQ(mdi->Form_Load(guard), frmMDIForm::Loaded);
     info = dynamic_cast<frmMain*>(gInfoForm());
     ASSERT_TRUE(info);
-    info->infoPane()->loadPauseMs = 0;
     mdi->resize(1000, 750);
     mdi->show();
     mdi->sizeInfoWindow();
