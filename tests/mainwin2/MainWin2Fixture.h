@@ -16,9 +16,9 @@
 #include <QTreeWidget>
 #include <memory>
 
-#include "IInfoForm.h"
 #include "IMainForm.h"
 #include "ModStaticOptions.h"
+#include "NullInfoForm.h"
 #include "NullMainForm.h"
 #include "QtTestApp.h"
 #include "TestHome.h"
@@ -94,7 +94,7 @@ inline std::ostream& operator<<(std::ostream& os, const NavigateCall& c) {
 }
 
 // The info window: records each docNavigate and webGO, and the past-date state at webGO.
-class StandInInfo : public IInfoForm {
+class StandInInfo : public NullInfoForm {
  public:
   qint16 docNavigate(qint32 lid, QString& sTag, const QString& sType, const QString& hash,
                      const QString& sKeyword, qint32 pId) override {
@@ -107,12 +107,6 @@ class StandInInfo : public IInfoForm {
       stateAtWebGO.append((m->bIsSetDate ? QStringLiteral("set ") : QStringLiteral("clear ")) +
                           m->todDate + m->sLawDateWhere + m->sDocDateWhere);
   }
-  void getSearch(qint16) override {}
-  qint16 openInWord(WebBrowser*) override { return 0; }
-  QString getOutOfDB(qint32) override { return QString(); }
-  void setTimer1(bool) override {}
-  bool timer1() const override { return false; }
-  QWidget* window() override { return nullptr; }
 
   QList<NavigateCall> calls;
   QStringList pages;
