@@ -34,6 +34,7 @@
 #include "cMdiTiling.h"
 #include "cMenuTable.h"
 #include "cSingleInstance.h"
+#include "WatchedChanges.h"
 #include "cWindowTypes.h"
 #include "cWindows.h"
 #include "clsFontDialog.h"
@@ -1013,8 +1014,10 @@ void frmMDIForm::reloadStartPage() {
 }
 
 void frmMDIForm::afterUpdate() {
-  // The check of watched articles comes with the watch list; until then nothing is marked.
-  step([&] { reloadStartPage(); });
+  step([&] {
+    runWatchedChangesCheck();
+    reloadStartPage();
+  });
 }
 
 void frmMDIForm::UpdatesFromFile() {
