@@ -383,3 +383,7 @@ void frmMain::setTimer1(bool on) {
 }
 
 bool frmMain::timer1() const { return m_timer1->isActive(); }
+
+void frmMain::wbInfo_BeforeNavigate2(WebBrowser* pDisp, const QString& URL, bool& Cancel) {
+  Cancel = m_info->routeLink(pDisp, URL);
+}
