@@ -150,7 +150,7 @@ class LookupEnv : public TestHome {
     QFile::copy(QStringLiteral(MRV_SOURCE_DIR "/data/html/empty.htm"),
                 home.filePath(QStringLiteral("HTML/empty.htm")));
     WebBrowser::setRootFolder(home.filePath(QStringLiteral("HTML")));
-    buildDocDb(QStringList{doc0()});
+    buildDocDb(docFiles());
     if (HasFatalFailure()) return;
     buildUserDb(userSql());
     if (HasFatalFailure()) return;
@@ -171,6 +171,7 @@ class LookupEnv : public TestHome {
     TestHome::TearDown();
   }
   virtual QString doc0() const { return lookupDoc0(); }
+  virtual QStringList docFiles() const { return {doc0()}; }
   virtual QString userSql() const { return QString(); }
 
   QString setting(const QString& key) { return getOptions().DBProperty(key); }
