@@ -2,12 +2,10 @@
 // ids written as parsed numbers; the official pane's links go to the info window's router.
 #include "frmDVView.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QSignalBlocker>
 
@@ -20,8 +18,6 @@
 #include "WebBrowser.h"
 #include "cLookupSql.h"
 #include "cStoredPlace.h"
-#include "cTypedKey.h"
-#include "cWindows.h"
 #include "clsFontDialog.h"
 #include "modCommon.h"
 #include "modDateCode.h"
@@ -30,15 +26,9 @@
 namespace {
 constexpr int kDesignWidth = 9945;
 constexpr int kDesignHeight = 7485;
-constexpr int kMinWidth = 7000;
-constexpr int kMinHeight = 5000;
 constexpr int kFrameWidth = 3200;
 constexpr int kFrameHeight = 735;
 constexpr int kLabelHeight = 255;
-const QString kWidthKey = QStringLiteral("OPT_DVView_WidTH");
-const QString kHeightKey = QStringLiteral("OPT_DVView_HEIGHT");
-const QString kTopKey = QStringLiteral("OPT_DVView_TOP");
-const QString kLeftKey = QStringLiteral("OPT_DVView_LEFT");
 
 // "ДВ. 23 от 14 март" from the issue number and its date code.
 QString issueText(const QString& number, const QString& code) {
@@ -50,10 +40,11 @@ QString issueText(const QString& number, const QString& code) {
 }
 }  // namespace
 
-frmDVView::frmDVView(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("frmDVView"));
-  setAttribute(Qt::WA_DeleteOnClose);
-  cWindows::add(this);
+frmDVView::frmDVView(QWidget* parent)
+    : cLookupChild("frmDVView",
+                   {QStringLiteral("OPT_DVView_WidTH"), QStringLiteral("OPT_DVView_HEIGHT"),
+                    QStringLiteral("OPT_DVView_TOP"), QStringLiteral("OPT_DVView_LEFT")},
+                   QPoint(0, 0), true, parent) {
   m_fmYear = FormDesign::add<QGroupBox>(this, "fmYear", 100, 60, kFrameWidth, kFrameHeight);
   m_year = FormDesign::add<QComboBox>(m_fmYear, "cboYear", 120, 240, 2500, 345);
   m_fmDV = FormDesign::add<QGroupBox>(this, "fmDV", 5000, 60, kFrameWidth, kFrameHeight);
@@ -118,36 +109,7 @@ void frmDVView::setTexts() {
   m_lblNeof->setText(FormDesign::text(QStringLiteral("TXT_DVVIEW_UNOFIC")));
 }
 
-void frmDVView::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  if (m_placed) return;
-  m_placed = true;
-  // The frame exists only now: place and size it from the settings.
-  QWidget* frame = cStoredPlace::frameOf(this);
-  frame->setMinimumSize(Twips::toPx(QSize(kMinWidth, kMinHeight)));
-  const int w = qMax(kMinWidth, cStoredPlace::read(kWidthKey, kDesignWidth));
-  const int h = qMax(kMinHeight, cStoredPlace::read(kHeightKey, kDesignHeight));
-  frame->resize(Twips::toPx(QSize(w, h)));
-  frame->move(Twips::toPx(QPoint(cStoredPlace::read(kLeftKey, 0), cStoredPlace::read(kTopKey, 0))));
-  cStoredPlace::keepOnScreen(frame);
-  arrangePanes();
-}
-
-void frmDVView::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  Form_Resize();
-}
-
-void frmDVView::Form_Resize() {
-  if (m_resizing) return;
-  m_resizing = true;
-  QWidget* frame = cStoredPlace::frameOf(this);
-  if (frame->isMinimized())
-    frame->raise();
-  else
-    arrangePanes();
-  m_resizing = false;
-}
+QSize frmDVView::designSize() const { return QSize(kDesignWidth, kDesignHeight); }
 
 void frmDVView::arrangePanes() {
   QWidget* frame = cStoredPlace::frameOf(this);
@@ -319,24 +281,11 @@ void frmDVView::findInActivePane() {
 }
 
 bool frmDVView::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    auto* ke = static_cast<QKeyEvent*>(event);
-    if (ke->key() == Qt::Key_Escape) {
-      cStoredPlace::frameOf(this)->close();
-      return true;
-    }
-    if (cTypedKey::handOn(ke)) return true;
-  }
-  return QWidget::eventFilter(watched, event);
+  if (event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event))) return true;
+  return cLookupChild::eventFilter(watched, event);
 }
 
-void frmDVView::closeEvent(QCloseEvent* event) {
-  if (!m_unloaded) {
-    m_unloaded = true;
-    setProperty("mrvUnloaded", true);
-    if (m_custOfic) m_custOfic->setHostBrowser(nullptr);
-    if (m_custNeof) m_custNeof->setHostBrowser(nullptr);
-    cStoredPlace::save(this, kWidthKey, kHeightKey, kTopKey, kLeftKey);
-  }
-  event->accept();
+void frmDVView::beforeUnload() {
+  if (m_custOfic) m_custOfic->setHostBrowser(nullptr);
+  if (m_custNeof) m_custNeof->setHostBrowser(nullptr);
 }

@@ -4,23 +4,22 @@
 
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include "WBCustomizer.h"
 #include "WebBrowser.h"
+#include "cLookupChild.h"
 
 class QComboBox;
 class QGroupBox;
 class QLabel;
 
-class frmDVView : public QWidget {
+class frmDVView : public cLookupChild {
   Q_OBJECT
 
  public:
   explicit frmDVView(QWidget* parent = nullptr);
   ~frmDVView() override;
 
-  void Form_Resize();
   void wbCustNeof_OnAcceleratorDown(int nKeyCode, int nVirtExtKey, bool& bCancel);
   void wbCustOfic_OnAcceleratorDown(int nKeyCode, int nVirtExtKey, bool& bCancel);
 
@@ -36,9 +35,9 @@ class frmDVView : public QWidget {
   WBCustomizer* wbCustNeof() const { return m_custNeof; }
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
+  QSize designSize() const override;
+  void arrange() override { arrangePanes(); }
+  void beforeUnload() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -69,8 +68,5 @@ class frmDVView : public QWidget {
   bool bRefillingIssues = false;
   qint16 iStartYear = 0;
   qint16 iStartIssue = 0;
-  bool m_placed = false;
-  bool m_resizing = false;
-  bool m_unloaded = false;
   bool m_loadingPanes = false;
 };

@@ -2,7 +2,6 @@
 // literals with apostrophes doubled; act, link and decision ids go into statements as numbers.
 #include "frmSydebniReshenia.h"
 
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,30 +16,22 @@
 #include "Twips.h"
 #include "cLookupSql.h"
 #include "cSimpleCombo.h"
-#include "cStoredPlace.h"
-#include "cTypedKey.h"
-#include "cWindows.h"
 #include "clsFontDialog.h"
 #include "modCommon.h"
 
 namespace {
 constexpr int kDesignWidth = 9015;
 constexpr int kDesignHeight = 5745;
-constexpr int kMinWidth = 7000;
-constexpr int kMinHeight = 5000;
 constexpr int kDesignPlace = 200;
 constexpr int kThrottleMs = 1400;
-const QString kWidthKey = QStringLiteral("OPT_SRSearch_WIDTH");
-const QString kHeightKey = QStringLiteral("OPT_SRSearch_HEIGHT");
-const QString kTopKey = QStringLiteral("OPT_SRSearch_TOP");
-const QString kLeftKey = QStringLiteral("OPT_SRSearch_LEFT");
 const QString kCrLf = QStringLiteral("\r\n");
 }  // namespace
 
-frmSydebniReshenia::frmSydebniReshenia(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("frmSydebniReshenia"));
-  setAttribute(Qt::WA_DeleteOnClose);
-  cWindows::add(this);
+frmSydebniReshenia::frmSydebniReshenia(QWidget* parent)
+    : cLookupChild("frmSydebniReshenia",
+                   {QStringLiteral("OPT_SRSearch_WIDTH"), QStringLiteral("OPT_SRSearch_HEIGHT"),
+                    QStringLiteral("OPT_SRSearch_TOP"), QStringLiteral("OPT_SRSearch_LEFT")},
+                   QPoint(kDesignPlace, kDesignPlace), false, parent) {
   setWindowTitle(QStringLiteral("Търсене в съдебни решения"));
   FormDesign::setClientSize(this, kDesignWidth, kDesignHeight);
   m_label4 = FormDesign::add<QLabel>(
@@ -89,7 +80,7 @@ frmSydebniReshenia::frmSydebniReshenia(QWidget* parent) : QWidget(parent) {
   connect(m_reshenie, &cSimpleCombo::Click, this, &frmSydebniReshenia::cboReshenie_Click);
   connect(m_lstReshenie, &QListWidget::itemDoubleClicked, this,
           &frmSydebniReshenia::cboReshenie_Click);
-  connect(m_close, &QPushButton::clicked, this, [this] { cStoredPlace::frameOf(this)->close(); });
+  connect(m_close, &QPushButton::clicked, this, &frmSydebniReshenia::closeWindow);
 
   // Loading.
   cLookupSql::setMainPointer(11);
@@ -103,16 +94,7 @@ frmSydebniReshenia::frmSydebniReshenia(QWidget* parent) : QWidget(parent) {
 }
 
 void frmSydebniReshenia::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  if (!m_placed) {
-    m_placed = true;
-    // The frame exists only now: place it from the settings.
-    QWidget* frame = cStoredPlace::frameOf(this);
-    frame->move(Twips::toPx(QPoint(cStoredPlace::read(kLeftKey, kDesignPlace),
-                                   cStoredPlace::read(kTopKey, kDesignPlace))));
-    keepMinimumSize();
-    cStoredPlace::keepOnScreen(frame);
-  }
+  cLookupChild::showEvent(event);
   // The first activation comes once the window stands; the main window may also raise it.
   if (bFirstActivate) QTimer::singleShot(0, this, &frmSydebniReshenia::Form_Activate);
 }
@@ -123,25 +105,6 @@ void frmSydebniReshenia::Form_Activate() {
   fillLaws(QStringLiteral("%"));
   toggleControls();
   cLookupSql::setMainPointer(0);
-}
-
-void frmSydebniReshenia::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  if (m_resizing) return;
-  m_resizing = true;
-  QWidget* frame = cStoredPlace::frameOf(this);
-  if (frame->isMinimized())
-    frame->raise();
-  else
-    keepMinimumSize();
-  m_resizing = false;
-}
-
-void frmSydebniReshenia::keepMinimumSize() {
-  QWidget* frame = cStoredPlace::frameOf(this);
-  const QSize min = Twips::toPx(QSize(kMinWidth, kMinHeight));
-  if (frame->width() < min.width() || frame->height() < min.height())
-    frame->resize(frame->size().expandedTo(min));
 }
 
 void frmSydebniReshenia::toggleControls() {
@@ -328,21 +291,10 @@ void frmSydebniReshenia::cboReshenie_Click() {
 }
 
 void frmSydebniReshenia::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    cStoredPlace::frameOf(this)->close();
-    return;
-  }
-  if (cTypedKey::handOn(event)) return;
-  QWidget::keyPressEvent(event);
+  if (!handleKey(event)) cLookupChild::keyPressEvent(event);
 }
 
-void frmSydebniReshenia::closeEvent(QCloseEvent* event) {
-  if (!m_unloaded) {
-    m_unloaded = true;
-    setProperty("mrvUnloaded", true);
-    cStoredPlace::save(this, kWidthKey, kHeightKey, kTopKey, kLeftKey);
-    if (IInfoForm* info = gInfoForm())
-      if (QWidget* w = info->window()) w->setFocus();
-  }
-  event->accept();
+void frmSydebniReshenia::beforeUnload() {
+  if (IInfoForm* info = gInfoForm())
+    if (QWidget* w = info->window()) w->setFocus();
 }

@@ -5,7 +5,8 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
+
+#include "cLookupChild.h"
 
 class QGroupBox;
 class QLabel;
@@ -14,7 +15,7 @@ class QPlainTextEdit;
 class QPushButton;
 class cSimpleCombo;
 
-class frmSydebniReshenia : public QWidget {
+class frmSydebniReshenia : public cLookupChild {
   Q_OBJECT
 
  public:
@@ -45,9 +46,8 @@ class frmSydebniReshenia : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
+  void beforeUnload() override;
 
  private:
   void Combo1_Change(const QString& typed);
@@ -61,7 +61,6 @@ class frmSydebniReshenia : public QWidget {
   // The link conditions and the title condition of the search.
   void buildCriteria(QString& linkConditions, QString& titleCondition) const;
   void searchDecisions();
-  void keepMinimumSize();
   void toggleControls();
   qint32 chosenAct() const;
 
@@ -84,7 +83,4 @@ class frmSydebniReshenia : public QWidget {
   bool bListsBusy = false;
   QString sDecisionText;
   bool bFirstActivate = true;
-  bool m_placed = false;
-  bool m_resizing = false;
-  bool m_unloaded = false;
 };

@@ -50,18 +50,18 @@ class LookupFromMainTest : public LookupEnv {
     cWindowTypes::add(QStringLiteral("frmMain"), [] { return new frmMain; });
     cWindowTypes::add(QStringLiteral("frmSearch"), [] { return new frmSearch; });
     registerLookupWindowTypes();
-    mdi = new frmMDIForm;
+    mainWin = new frmMDIForm;
     auto* guard = new cSingleInstance(
-        QStringLiteral("mrv-lookup-wired-%1").arg(QCoreApplication::applicationPid()), mdi);
-    ASSERT_EQ(mdi->Form_Load(guard), frmMDIForm::Loaded);
-    mdi->resize(1100, 800);
-    mdi->show();
-    mdi->sizeInfoWindow();
-    mdi->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(mdi.data()));
+        QStringLiteral("mrv-lookup-wired-%1").arg(QCoreApplication::applicationPid()), mainWin);
+    ASSERT_EQ(mainWin->Form_Load(guard), frmMDIForm::Loaded);
+    mainWin->resize(1100, 800);
+    mainWin->show();
+    mainWin->sizeInfoWindow();
+    mainWin->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mainWin.data()));
   }
   void TearDown() override {
-    delete mdi.data();
+    delete mainWin.data();
     QList<QPointer<QWidget>> left;
     for (QWidget* w : cWindows::all()) left << w;
     for (const auto& w : left) delete w.data();
@@ -92,19 +92,19 @@ INSERT INTO dc VALUES (3, 1);
   }
   // A click on the menu's item, with the menu open as the user opens it.
   void clickMenuItem(const QString& menu, int index) {
-    QAction* item = mdi->menuItem(menu, index);
+    QAction* item = mainWin->menuItem(menu, index);
     ASSERT_TRUE(item);
-    QMenu* m = mdi->menu(menu);
+    QMenu* m = mainWin->menu(menu);
     ASSERT_TRUE(m);
-    m->popup(mdi->mapToGlobal(QPoint(20, 20)));
+    m->popup(mainWin->mapToGlobal(QPoint(20, 20)));
     ASSERT_TRUE(waitFor([m] { return m->isVisible(); }));
     QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(item).center());
     ASSERT_TRUE(waitFor([m] { return !m->isVisible(); }));
   }
   void clickButton(const QString& key) {
-    QAction* a = mdi->toolbarButton(key);
+    QAction* a = mainWin->toolbarButton(key);
     ASSERT_TRUE(a) << key.toStdString();
-    QWidget* b = mdi->Toolbar1()->widgetForAction(a);
+    QWidget* b = mainWin->Toolbar1()->widgetForAction(a);
     ASSERT_TRUE(b && b->isVisible()) << key.toStdString();
     QTest::mouseClick(b, Qt::LeftButton);
   }
@@ -127,17 +127,17 @@ INSERT INTO dc VALUES (3, 1);
     EXPECT_TRUE(area.contains(frame->frameGeometry())) << w->objectName().toStdString();
   }
 
-  QPointer<frmMDIForm> mdi;
+  QPointer<frmMDIForm> mainWin;
 };
 
 TEST_F(LookupFromMainTest, CtrlBTheMenuAndTheToolbarOpenTheAbbreviationLookUp) {
-  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : mdi.data(), Qt::Key_B,
-                  Qt::ControlModifier);
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : mainWin.data(),
+                  Qt::Key_B, Qt::ControlModifier);
   auto* abrev = shown<frmAbrev>();
   ASSERT_TRUE(abrev);
   ASSERT_TRUE(waitFor([abrev] { return QApplication::activeWindow() == abrev; }));
   expectOnScreen(abrev);
-  EXPECT_EQ(mdi->menuItem(QStringLiteral("mnuDocument"), 2)->text().remove(QLatin1Char('&')),
+  EXPECT_EQ(mainWin->menuItem(QStringLiteral("mnuDocument"), 2)->text().remove(QLatin1Char('&')),
             QStringLiteral("Търсене по абревиатура"));
   abrev->Combo1()->setFocus();
   type(abrev->Combo1(), QStringLiteral("зс"));
@@ -145,7 +145,7 @@ TEST_F(LookupFromMainTest, CtrlBTheMenuAndTheToolbarOpenTheAbbreviationLookUp) {
   clickRow(abrev->List1(), 0, true);
   // The act opens at its latest version, and the look-up steps aside for it.
   ASSERT_TRUE(waitFor([this] { return documentWindow(QStringLiteral("V12")) != nullptr; }));
-  mdi->activateWindow();
+  mainWin->activateWindow();
   ASSERT_TRUE(waitFor([] {
     return cWindows::find<frmAbrev>() == nullptr || cWindows::find<frmAbrev>()->unloaded();
   }));
@@ -171,20 +171,15 @@ TEST_F(LookupFromMainTest, TheStateGazetteWindowFromTheMenuAndToolbarOpensActsTh
   QTest::keyClick(dv->cboYear(), Qt::Key_D);
   EXPECT_TRUE(shown<frmSearch>());
   EXPECT_EQ(dv->cboYear()->currentIndex(), 1);
-  mdi->mdiArea()->setActiveSubWindow(sub);
+  mainWin->mdiArea()->setActiveSubWindow(sub);
 
   WebBrowser* pane = dv->wbOfic();
-  QTextCursor found = pane->document()->find(QStringLiteral("Нов закон"));
-  ASSERT_FALSE(found.isNull());
-  QTextCursor at(pane->document());
-  at.setPosition(found.selectionStart() + 1);
-  pane->setTextCursor(at);
-  QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, pane->cursorRect(at).center());
+  clickLink(pane, QStringLiteral("Нов закон"));
   ASSERT_TRUE(waitFor([this] { return documentWindow(QStringLiteral("V71")) != nullptr; }));
   EXPECT_TRUE(pane->toPlainText().contains(QStringLiteral("Нов закон")));
   // The document window ends its build by taking the focus.
   ASSERT_TRUE(waitFor([this] {
-    QMdiSubWindow* active = mdi->mdiArea()->activeSubWindow();
+    QMdiSubWindow* active = mainWin->mdiArea()->activeSubWindow();
     return active && active->widget() == documentWindow(QStringLiteral("V71"));
   }));
 

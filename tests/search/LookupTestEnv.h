@@ -13,6 +13,9 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTest>
 #include <functional>
@@ -164,6 +167,7 @@ class LookupEnv : public TestHome {
     ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &main.form; }));
   }
   void TearDown() override {
+    delete opened.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     setInfoForm(nullptr);
     setMainForm(nullptr);
@@ -173,6 +177,40 @@ class LookupEnv : public TestHome {
   virtual QString doc0() const { return lookupDoc0(); }
   virtual QStringList docFiles() const { return {doc0()}; }
   virtual QString userSql() const { return QString(); }
+
+  // A new free-standing window, shown and active.
+  template <class T>
+  T* openTool() {
+    auto* w = new T;
+    opened = w;
+    EXPECT_TRUE(TestWindows::showActive(w));
+    return w;
+  }
+  // A new window of the work area in the main window, shown and active there.
+  template <class T>
+  T* openChild() {
+    if (!mdi) {
+      mdi = new QMdiArea;
+      main.form.setCentralWidget(mdi);
+      mdi->show();
+    }
+    auto* w = new T;
+    opened = w;
+    QMdiSubWindow* sub = mdi->addSubWindow(w);
+    sub->show();
+    mdi->setActiveSubWindow(sub);
+    return w;
+  }
+  // Clicks the link whose text holds `text`, as the user does.
+  static void clickLink(WebBrowser* pane, const QString& text) {
+    const QTextCursor found = pane->document()->find(text);
+    ASSERT_FALSE(found.isNull()) << text.toStdString();
+    QTextCursor at(pane->document());
+    at.setPosition(found.selectionStart() + 1);
+    pane->setTextCursor(at);
+    pane->ensureCursorVisible();
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, pane->cursorRect(at).center());
+  }
 
   QString setting(const QString& key) { return getOptions().DBProperty(key); }
 
@@ -216,4 +254,6 @@ class LookupEnv : public TestHome {
 
   LookupMain main;
   LookupInfo info;
+  QMdiArea* mdi = nullptr;
+  QPointer<QWidget> opened;
 };

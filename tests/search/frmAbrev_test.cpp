@@ -19,14 +19,9 @@ namespace {
 class AbrevTest : public LookupEnv {
  protected:
   frmAbrev* open() {
-    auto* w = new frmAbrev;
+    auto* w = openTool<frmAbrev>();
     window = w;
-    EXPECT_TRUE(TestWindows::showActive(w));
     return w;
-  }
-  void TearDown() override {
-    delete window.data();
-    LookupEnv::TearDown();
   }
   // Item data and rows of the list stay in step.
   static void expectInStep(frmAbrev* w) {

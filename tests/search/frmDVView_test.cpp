@@ -30,28 +30,20 @@ class DVViewTest : public LookupEnv {
   void SetUp() override {
     LookupEnv::SetUp();
     if (HasFatalFailure()) return;
-    mdi = new QMdiArea;
-    main.form.setCentralWidget(mdi);
-    mdi->show();
     setWBFindFactory([this] { return &find; });
   }
   void TearDown() override {
     setWBFindFactory(nullptr);
-    delete window.data();
     LookupEnv::TearDown();
   }
   frmDVView* open() {
-    auto* w = new frmDVView;
+    auto* w = openChild<frmDVView>();
     window = w;
-    QMdiSubWindow* sub = mdi->addSubWindow(w);
-    sub->show();
-    mdi->setActiveSubWindow(sub);
     return w;
   }
   static QString page(frmDVView* w) { return w->wbOfic()->bodyHtml(); }
   static QString pageText(frmDVView* w) { return w->wbOfic()->toPlainText(); }
 
-  QMdiArea* mdi = nullptr;
   RecordingFind find;
   QPointer<frmDVView> window;
 };
@@ -157,13 +149,7 @@ TEST_F(DVViewTest, KeysGoToTheSearchWindowArrowsStayAndCtrlFFindsInTheFocusedPan
 TEST_F(DVViewTest, LinksGoToTheInfoWindowsRouter) {
   frmDVView* w = open();
   info.routed.clear();
-  WebBrowser* pane = w->wbOfic();
-  QTextCursor found = pane->document()->find(QStringLiteral("Нов закон"));
-  ASSERT_FALSE(found.isNull());
-  QTextCursor at(pane->document());
-  at.setPosition(found.selectionStart() + 1);
-  pane->setTextCursor(at);
-  QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, pane->cursorRect(at).center());
+  clickLink(w->wbOfic(), QStringLiteral("Нов закон"));
   ASSERT_TRUE(waitFor([this] { return !info.routed.isEmpty(); }));
   QCoreApplication::processEvents();
   ASSERT_EQ(info.routed.size(), 1);

@@ -18,14 +18,9 @@ const QString kZO = QStringLiteral("Закон за O'Brien");
 class DictionaryTest : public LookupEnv {
  protected:
   frmDictionary* open() {
-    auto* w = new frmDictionary;
+    auto* w = openTool<frmDictionary>();
     window = w;
-    EXPECT_TRUE(TestWindows::showActive(w));
     return w;
-  }
-  void TearDown() override {
-    delete window.data();
-    LookupEnv::TearDown();
   }
   QPointer<frmDictionary> window;
 };

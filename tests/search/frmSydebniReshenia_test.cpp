@@ -20,23 +20,9 @@ namespace {
 
 class SydebniTest : public LookupEnv {
  protected:
-  void SetUp() override {
-    LookupEnv::SetUp();
-    if (HasFatalFailure()) return;
-    mdi = new QMdiArea;
-    main.form.setCentralWidget(mdi);
-    mdi->show();
-  }
-  void TearDown() override {
-    delete window.data();
-    LookupEnv::TearDown();
-  }
   frmSydebniReshenia* open() {
-    auto* w = new frmSydebniReshenia;
+    auto* w = openChild<frmSydebniReshenia>();
     window = w;
-    QMdiSubWindow* sub = mdi->addSubWindow(w);
-    sub->show();
-    mdi->setActiveSubWindow(sub);
     EXPECT_TRUE(waitFor([w] { return w->firstActivationDone(); }));
     return w;
   }
@@ -59,7 +45,6 @@ class SydebniTest : public LookupEnv {
     for (int i = 0; i < list->count(); ++i) EXPECT_GT(box->itemData(i), 0) << i;
   }
 
-  QMdiArea* mdi = nullptr;
   QPointer<frmSydebniReshenia> window;
 };
 
@@ -160,9 +145,8 @@ TEST_F(SydebniTest, TitleWordsBlanksApostrophesAndNoHits) {
     search(w, c.act, c.article, c.typed);
     EXPECT_EQ(rows(w->lstReshenie()), c.listed);
     EXPECT_EQ(w->cboReshenie()->text(), c.typed);
-    if (!c.typed.isEmpty())
-      EXPECT_TRUE(
-          w->Label5()->text().contains(QLatin1Char('\'') + c.typed + QStringLiteral("' ...")));
+    const QString shown = c.typed.isEmpty() ? QStringLiteral("Без значение") : c.typed;
+    EXPECT_TRUE(w->Label5()->text().contains(QLatin1Char('\'') + shown + QStringLiteral("' ...")));
   }
 }
 
