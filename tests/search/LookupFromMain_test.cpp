@@ -8,6 +8,7 @@
 #include <QToolBar>
 
 #include "LookupTestEnv.h"
+#include "SearchStandIn.h"
 #include "cSimpleCombo.h"
 #include "cSingleInstance.h"
 #include "cWindowTypes.h"
@@ -20,17 +21,6 @@
 #include "frmSydebniReshenia.h"
 #include "modMain.h"
 #include "registerLookupWindowTypes.h"
-
-// The search window's place under the type name the main window looks for; typing reaches it.
-class frmSearch : public QWidget {
-  Q_OBJECT
- public:
-  explicit frmSearch(QWidget* parent = nullptr) : QWidget(parent) {
-    txtSearch = new QLineEdit(this);
-    txtSearch->setObjectName(QStringLiteral("txtSearch"));
-  }
-  QLineEdit* txtSearch;
-};
 
 namespace {
 
@@ -219,5 +209,3 @@ TEST_F(LookupFromMainTest, TheDictionaryAndTheCourtDecisionSearchFromTheMenuAndT
 }
 
 }  // namespace
-
-#include "LookupFromMain_test.moc"
