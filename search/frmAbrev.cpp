@@ -64,8 +64,9 @@ frmAbrev::frmAbrev(QWidget* parent)
   sLimitClause = kLimit;
   setTexts();
   int top = storedTop(kDesignTop);
-  if (IMainForm* main = gMainForm()) {
-    if (top > Twips::fromPx(main->window()->height()) - 4000) top = 120;
+  IMainForm* main = gMainForm();
+  if (QWidget* frame = main ? main->window() : nullptr) {
+    if (top > Twips::fromPx(frame->height()) - 4000) top = 120;
   }
   moveToTwips(top, storedLeft(kDesignLeft));
   fillCombo(QStringLiteral("%"));

@@ -26,7 +26,7 @@ class frmSydebniReshenia : public cLookupChild {
   // Refills the article list for a LIKE pattern on the label; dti 0 for all acts.
   void fillChlens(const QString& pattern, qint32 dti);
   // The first activation fills the act list and enables the controls; later ones do nothing.
-  Q_INVOKABLE void Form_Activate();
+  void Form_Activate();
   bool firstActivationDone() const { return !bFirstActivate; }
 
   // What a decision's row shows: the title's first letter and the title from the last blank at
