@@ -79,6 +79,7 @@ TEST_F(AbrevTest, WildcardsApostrophesAndTheLimit) {
       {QStringLiteral("%'"), {QStringLiteral("ЗО'Б")}},
       {QStringLiteral("'; DROP TABLE dt; --"), {}},
       {QStringLiteral("\""), {}},
+      {QString(61, QChar(0x436)), {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed.toStdString());
