@@ -50,7 +50,7 @@ class frmDVView : public cLookupChild {
   WBCustomizer* customize(WebBrowser* pane);
   void onAccelerator(int nKeyCode, int nVirtExtKey, bool& bCancel);
   void wbOfic_BeforeNavigate2(WebBrowser* pDisp, const QString& URL, bool& Cancel);
-  // The rows of an issue-list or year-list query with the past date while one is set.
+  // The past-date fragment of the year and issue queries; "" while no past date is set.
   static QString dateWhere();
 
   QGroupBox* m_fmYear;
