@@ -113,7 +113,12 @@ frmLichnaPapka::frmLichnaPapka(QWidget* parent)
     // Keyboard moves list the folder; mouse clicks do it through itemClicked.
     if (!m_inListing && !m_mouseDown && !bDragging && item) listFolder(item);
   });
+  m_renameTimer.setSingleShot(true);
+  connect(&m_renameTimer, &QTimer::timeout, this, [this] {
+    if (!bDragging) tvwCategories->startLabelEdit(tvwCategories->find(m_renameKey));
+  });
   connect(tvwCategories, &QTreeWidget::itemDoubleClicked, this, [this] {
+    m_renameTimer.stop();
     ListView1->selectAll();
     openDocuments();
   });
@@ -402,7 +407,9 @@ void frmLichnaPapka::listFolder(QTreeWidgetItem* node) {
   tvwCategories->setDropHighlight(node);
   if (!bDeleting && !nodeAtMouseDown.isEmpty() && nodeAtMouseDown == cKeyedTree::key(node)) {
     nodeAtMouseDown.clear();
-    tvwCategories->startLabelEdit(node);
+    // As the platform's trees do: a double-click in the meantime opens instead.
+    m_renameKey = cKeyedTree::key(node);
+    m_renameTimer.start(QApplication::doubleClickInterval());
   }
   setPointer(11);
   lbl->setText(text("TXT_FAVORITES_LBL") + QStringLiteral(" `") + node->text(0) +
@@ -605,10 +612,9 @@ bool frmLichnaPapka::eventFilter(QObject* watched, QEvent* event) {
         nodeAtMouseDown = cKeyedTree::key(tvwCategories->currentItem());
         return false;
       }
-      // The press selects first, then the selection is picked up for a drag.
-      static_cast<QObject*>(watched)->event(event);
-      collectDragIds();
-      return true;
+      // The list selects on the press itself; what it selected is picked up when a drag
+      // starts, before anything else can change the selection.
+      return false;
     case QEvent::MouseMove: {
       if (!(me->buttons() & Qt::LeftButton)) return false;
       cKeyedTree* source = onTree ? tvwCategories : ListView1;
@@ -619,6 +625,7 @@ bool frmLichnaPapka::eventFilter(QObject* watched, QEvent* event) {
         if (!overItem || !selected) return true;
         bDragging = true;
         m_dragFromTree = onTree;
+        if (onList) collectDragIds();
         QApplication::setOverrideCursor(onTree ? Qt::DragMoveCursor : Qt::DragCopyCursor);
       }
       QWidget* view = tvwCategories->viewport();

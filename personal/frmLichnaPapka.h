@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include "IPersonalFolderForm.h"
@@ -99,4 +100,6 @@ class frmLichnaPapka : public QWidget, public IPersonalFolderForm {
   QList<Entry> m_dragEntries;
   // The key, not the node: the tree is rebuilt under it.
   QString nodeAtMouseDown;
+  QTimer m_renameTimer;
+  QString m_renameKey;
 };
