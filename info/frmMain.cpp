@@ -170,10 +170,14 @@ void frmMain::showReminder() {
   const bool calendar = reminder->showReminder();
   if (w) w->deleteLater();
   if (!calendar) return;
-  if (QWidget* c = main->loadWindow(QStringLiteral("frmCalendar"))) {
+  // Once the main window is up: a window shown in its hidden work area stays hidden.
+  QTimer::singleShot(0, this, [] {
+    IMainForm* m = gMainForm();
+    QWidget* c = m ? m->loadWindow(QStringLiteral("frmCalendar")) : nullptr;
+    if (!c) return;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(c->parentWidget())) sub->show();
     c->show();
-  }
+  });
 }
 
 void frmMain::Form_Load() {

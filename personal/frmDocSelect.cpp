@@ -59,13 +59,14 @@ frmDocSelect::frmDocSelect(const QString& addTo, const QString& select, QWidget*
 
 void frmDocSelect::fillList() {
   ListView1->hide();
+  const QStringList texts = personal::versionTexts();
   for (QWidget* w : cWindows::all()) {
     auto* doc = dynamic_cast<IDocumentForm*>(w);
     if (!doc || w->property("mrvUnloaded").toBool()) continue;
     const QString tag = cWindows::tag(w);
     QString text = doc->documentTitle();
     if (tag.startsWith(QLatin1Char('V')))
-      text = personal::versionCaption(text, personal::idInKey(tag, 1), QString());
+      text = personal::versionCaption(text, personal::idInKey(tag, 1), QString(), texts);
     QTreeWidgetItem* item = ListView1->addItem(nullptr, tag, text, doc->documentType());
     if (item && !preSelect.isEmpty() && tag == preSelect) item->setSelected(true);
   }

@@ -421,6 +421,7 @@ void frmLichnaPapka::listFolder(QTreeWidgetItem* node) {
     const auto rs = db ? db->ExecQuery(QStringLiteral("SELECT dvi, tp FROM dfv WHERE fid = ") +
                                        QString::number(folderId(node)))
                        : std::nullopt;
+    const QStringList texts = personal::versionTexts();
     if (rs) {
       for (const cDBRow& row : rs->Rows()) {
         step([&] {
@@ -432,7 +433,7 @@ void frmLichnaPapka::listFolder(QTreeWidgetItem* node) {
           if (act) {
             title = GetDocTitleByVerid(dvi);
             if (title.isEmpty()) title = QStringLiteral("id = ") + QString::number(dvi);
-            title = personal::versionCaption(title, dvi, QStringLiteral(" - "));
+            title = personal::versionCaption(title, dvi, QStringLiteral(" - "), texts);
           } else {
             title = GetDocTitleByid(dvi);
           }

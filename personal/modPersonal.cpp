@@ -39,11 +39,18 @@ bool readTwips(const QString& key, double& value) {
   return true;
 }
 
-QString versionCaption(const QString& title, qint32 verId, const QString& separator) {
+QStringList versionTexts() {
   clsOptions& options = getOptions();
-  const auto row = options.DB().GetSingleRow(
+  return {options.DBProperty(QStringLiteral("TXT_DVBR")),
+          options.DBProperty(QStringLiteral("TXT_OT")),
+          options.DBProperty(QStringLiteral("TXT_YEARABR"))};
+}
+
+QString versionCaption(const QString& title, qint32 verId, const QString& separator,
+                       const QStringList& texts) {
+  const auto row = getOptions().DB().GetSingleRow(
       QStringLiteral("SELECT dv, vtd AS year FROM dv WHERE id=") + QString::number(verId));
-  if (!row) return title;
+  if (!row || texts.size() < 3) return title;
   const Items& cells = row->Items();
   if (cells.Count() < 2) return title;
   QString year;
@@ -52,9 +59,8 @@ QString versionCaption(const QString& title, qint32 verId, const QString& separa
   } catch (const AppError&) {
     return title;
   }
-  return title + separator + options.DBProperty(QStringLiteral("TXT_DVBR")) + cells.Item(1).text() +
-         QLatin1Char(' ') + options.DBProperty(QStringLiteral("TXT_OT")) + QLatin1Char(' ') + year +
-         options.DBProperty(QStringLiteral("TXT_YEARABR"));
+  return title + separator + texts[0] + cells.Item(1).text() + QLatin1Char(' ') + texts[1] +
+         QLatin1Char(' ') + year + texts[2];
 }
 
 bool toId(const QString& text, qint32& id) {

@@ -9,12 +9,14 @@
 #include "../mainwin/MainWinFixture.h"
 #include "../mainwin/MainWinLoader.h"
 #include "../mainwin/SearchStandIn.h"
+#include "PersonalFixture.h"
 #include "WebBrowser.h"
 #include "cDB.h"
 #include "cWindowTypes.h"
 #include "cWindows.h"
 #include "frmMDIForm.h"
 #include "frmMain.h"
+#include "frmPripomniane.h"
 #include "modMain.h"
 #include "registerPersonalWindowTypes.h"
 
@@ -31,7 +33,9 @@ class MainWalk : public MainWinFixture {
     WebBrowser::setRootFolder(home.path());
     QFile::copy(QStringLiteral(MRV_SOURCE_DIR "/data/html/empty.htm"),
                 home.path() + QStringLiteral("/HTML/empty.htm"));
-    buildDocs();
+  }
+  void start(const QString& calendarRows = QString()) {
+    buildDocs(calendarRows);
     buildUser(QStringLiteral("INSERT INTO fv VALUES (1, 0, 'Papka');"));
     ASSERT_EQ(MainWinLoader::load(main, QStringLiteral("mrv-personal-walk")), frmMDIForm::Loaded);
     main->show();
@@ -73,6 +77,7 @@ class MainWalk : public MainWinFixture {
 };
 
 TEST_F(MainWalk, ExtrasToolbarAndDeadlinesButtonOpenTheirWindows) {
+  start();
   struct Step {
     const char* what;
     std::function<void()> act;
@@ -109,6 +114,24 @@ TEST_F(MainWalk, ExtrasToolbarAndDeadlinesButtonOpenTheirWindows) {
   // The case made by "Въведи случай" is in the folders.
   EXPECT_EQ(getOptions().UserDB()->GetSingleValue(QStringLiteral("SELECT count(*) FROM fv")),
             QVariant(QStringLiteral("2")));
+}
+
+TEST_F(MainWalk, ADeadlineOfTheNextDaysShowsTheReminderAtStartAndItsButtonTheCalendar) {
+  QString shownText;
+  whenModal([&](QWidget* w) {
+    auto* reminder = qobject_cast<frmPripomniane*>(w);
+    ASSERT_NE(reminder, nullptr);
+    shownText = reminder->wbDeadlines->bodyHtml();
+    QTest::mouseClick(reminder->cmdCalendar, Qt::LeftButton);
+  });
+  start(QStringLiteral("INSERT INTO tc VALUES ('%1', 'Срок по ЗДДС', 1);").arg(code(2)));
+  EXPECT_EQ(shownText, QStringLiteral("Срок по ЗДДС<BR>"));
+  // The calendar is made and shown once start-up is over (the main window's own handling of
+  // its maximizing then decides what stays in sight).
+  EXPECT_TRUE(
+      QTest::qWaitFor([] { return cWindows::find(QStringLiteral("frmCalendar")) != nullptr; }));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [] { return cWindows::findAll(QStringLiteral("frmPripomniane")).isEmpty(); }));
 }
 
 }  // namespace
