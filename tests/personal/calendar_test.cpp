@@ -126,6 +126,27 @@ TEST_F(Calendar, TheWindowTakesItsHeightAndStoresItsPlace) {
   EXPECT_EQ(getOptions().DBProperty(QStringLiteral("OPT_Calendar_LEFT")), QStringLiteral("450"));
 }
 
+TEST_F(Calendar, InTodaysMonthOnlyTodayStaysHighlighted) {
+  buildUserDb();
+  buildDocDb(QString());
+  main->setToday(QDate::currentDate());
+  cal = dynamic_cast<frmCalendar*>(main->loadWindow(QStringLiteral("frmCalendar")));
+  cal->frameWidget()->show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return cal->builds() >= 1; }));
+  stCalendar* grid = cal->stCalendar1;
+  auto cellOf = [grid](int day) {
+    for (int i = 7; i < stCalendar::kCells; ++i)
+      if (grid->cellKind(i) != stCalendar::KindEmpty && grid->cellText(i) == QString::number(day))
+        return i;
+    return -1;
+  };
+  const int today = QDate::currentDate().day();
+  ASSERT_EQ(grid->selectedCell(), cellOf(today));
+  const int other = today == 1 ? 2 : 1;
+  QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellRect(cellOf(other)).center());
+  EXPECT_EQ(grid->selectedCell(), cellOf(today));
+}
+
 class Reminder : public PersonalTest {};
 
 TEST_F(Reminder, ListsTheNextFourDaysOfTaxAndIncidentalDeadlines) {

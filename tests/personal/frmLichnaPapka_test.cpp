@@ -304,6 +304,20 @@ TEST_F(FoldersWindow, AddPutsTheChosenOpenDocumentsIntoTheFolderOnce) {
   EXPECT_FALSE(win->dialogUp());
 }
 
+TEST_F(FoldersWindow, WithoutTheFolderTablesEveryCommandDoesNothing) {
+  open(QStringLiteral("DROP TABLE fv; DROP TABLE dfv;"));
+  EXPECT_EQ(win->tvwCategories->topLevelItemCount(), 0);
+  MsgAnswerer answer;
+  win->cmd[0]->click();
+  win->cmd[1]->click();
+  win->AddCase(QStringLiteral(",V12,"));
+  win->openDocuments();
+  win->removeDocuments();
+  EXPECT_EQ(win->tvwCategories->topLevelItemCount(), 0);
+  EXPECT_TRUE(info.opened.isEmpty());
+  EXPECT_TRUE(answer.texts.isEmpty());
+}
+
 TEST_F(FoldersWindow, ARepeatedFolderIdDoesNotLoopTheTree) {
   // A table of an older file without a key: folder 1 stands again below folder 2.
   open(
