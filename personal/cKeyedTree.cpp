@@ -5,6 +5,9 @@
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 
+#include "FormDesign.h"
+#include "Twips.h"
+
 namespace {
 constexpr int kKeyRole = Qt::UserRole + 1;
 constexpr int kTagRole = Qt::UserRole + 2;
@@ -40,6 +43,17 @@ cKeyedTree::cKeyedTree(QWidget* parent, bool list) : QTreeWidget(parent) {
   } else {
     setHeaderHidden(true);
   }
+}
+
+cKeyedTree* cKeyedTree::makeList(QWidget* parent, const char* name, int left, int top, int width,
+                                 int height, const QString& column) {
+  auto* list = new cKeyedTree(parent, true);
+  list->setObjectName(QLatin1String(name));
+  FormDesign::place(list, left, top, width, height);
+  list->setHeaderLabels({column});
+  list->setColumnWidth(0, Twips::toPx(width - 50));
+  list->setBuiltInSearch(false);
+  return list;
 }
 
 QTreeWidgetItem* cKeyedTree::addItem(QTreeWidgetItem* parent, const QString& key,

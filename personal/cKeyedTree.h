@@ -13,6 +13,9 @@ class cKeyedTree : public QTreeWidget {
 
  public:
   explicit cKeyedTree(QWidget* parent = nullptr, bool list = false);
+  // A list with one titled column at its design place (twips), searched by type-ahead.
+  static cKeyedTree* makeList(QWidget* parent, const char* name, int left, int top, int width,
+                              int height, const QString& column);
 
   // A new item at the end of parent's children (top level for null); null when the key is in
   // use already, in which case nothing is added.

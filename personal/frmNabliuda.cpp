@@ -25,15 +25,10 @@ frmNabliuda::frmNabliuda(frmNabliudavani* owner)
   setModal(true);
   setWindowTitle(QStringLiteral("Избор на актове за наблюдение"));
   resize(Twips::toPx(QSize(9885 - 2 * FormDesign::kBorderTw, FormDesign::clientHeight(3450) + 60)));
-  lstNAllDocs = new cKeyedTree(this, true);
-  lstNAllDocs->setObjectName(QStringLiteral("lstNAllDocs"));
-  FormDesign::place(lstNAllDocs, 120, 120, 7875, 2595);
-  lstNAllDocs->setHeaderLabels({QStringLiteral("Наблюдавани Документи")});
-  lstNAllDocs->setBuiltInSearch(false);
-  lstAllChlens = new cKeyedTree(this, true);
-  lstAllChlens->setObjectName(QStringLiteral("lstAllChlens"));
-  FormDesign::place(lstAllChlens, 8100, 120, 1635, 2595);
-  lstAllChlens->setHeaderLabels({QStringLiteral("Членове")});
+  lstNAllDocs = cKeyedTree::makeList(this, "lstNAllDocs", 120, 120, 7875, 2595,
+                                     QStringLiteral("Наблюдавани Документи"));
+  lstAllChlens =
+      cKeyedTree::makeList(this, "lstAllChlens", 8100, 120, 1635, 2595, QStringLiteral("Членове"));
   lstAllChlens->setSelectionMode(QAbstractItemView::ExtendedSelection);
   cmdWatch = FormDesign::add<QPushButton>(this, "cmdWatch", 360, 2880, 1695, 375,
                                           QStringLiteral("Добави!"));

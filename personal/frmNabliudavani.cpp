@@ -37,17 +37,6 @@ void setPointer(int pointer) {
   if (IMainForm* m = gMainForm()) m->setMousePointer(pointer);
 }
 
-cKeyedTree* makeList(QWidget* parent, const char* name, int left, int top, int width, int height,
-                     const QString& column) {
-  auto* list = new cKeyedTree(parent, true);
-  list->setObjectName(QLatin1String(name));
-  FormDesign::place(list, left, top, width, height);
-  list->setHeaderLabels({column});
-  list->setColumnWidth(0, Twips::toPx(width - 50));
-  list->setBuiltInSearch(false);
-  return list;
-}
-
 }  // namespace
 
 frmNabliudavani::frmNabliudavani(QWidget* parent)
@@ -62,9 +51,10 @@ frmNabliudavani::frmNabliudavani(QWidget* parent)
   Label4 =
       FormDesign::add<QLabel>(this, "Label4", 120, 120, 7215, 255,
                               QStringLiteral("Наблюдавани актове и техните членове / параграфи"));
-  lstNDocuments =
-      makeList(this, "lstNDocuments", 60, 360, 7215, 2235, QStringLiteral("Наблюдавани Документи"));
-  lstChlens = makeList(this, "lstChlens", 7320, 360, 1215, 2235, QStringLiteral("Членове"));
+  lstNDocuments = cKeyedTree::makeList(this, "lstNDocuments", 60, 360, 7215, 2235,
+                                       QStringLiteral("Наблюдавани Документи"));
+  lstChlens =
+      cKeyedTree::makeList(this, "lstChlens", 7320, 360, 1215, 2235, QStringLiteral("Членове"));
   cmdAdd =
       FormDesign::add<QPushButton>(this, "cmdAdd", 240, 2820, 1995, 375, QStringLiteral("Добави"));
   cmdSpriNabl = FormDesign::add<QPushButton>(this, "cmdSpriNabl", 2700, 2820, 2115, 375,

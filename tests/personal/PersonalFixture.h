@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "../calcwin/CalcWinFixture.h"
+#include "../mainwin/MainWinLoader.h"
 #include "IDocumentForm.h"
 #include "NullInfoForm.h"
 #include "Twips.h"
@@ -91,13 +92,12 @@ inline void whenModal(std::function<void(QWidget*)> act) {
   poll->start();
 }
 
-class PersonalTest : public TestHome {
+// The calculators' ground with the personal tools' makers behind the main window.
+class PersonalTest : public CalcWinTest {
  protected:
   void SetUp() override {
-    TestHome::SetUp();
+    CalcWinTest::SetUp();
     if (HasFatalFailure()) return;
-    gDBPath = docDbBase();
-    gFontDialog = std::make_unique<clsFontDialog>();
     registerPersonalWindowTypes();
     main = std::make_unique<PersonalMain>();
     setMainForm(main.get());
@@ -108,17 +108,9 @@ class PersonalTest : public TestHome {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main->form));
   }
   void TearDown() override {
-    QList<QPointer<QWidget>> left;
-    for (QWidget* w : cWindows::all()) left << w;
-    for (const auto& w : left) delete w.data();
-    main->mdi->closeAllSubWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    MainWinLoader::deleteAll();
     setInfoForm(nullptr);
-    setMainForm(nullptr);
-    main.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    gFontDialog.reset();
-    TestHome::TearDown();
+    CalcWinTest::TearDown();
   }
   // Every row of a query, cells joined by "|"; "<failed>" when it failed.
   static QStringList rows(const std::optional<cRecordSet>& rs) {
@@ -135,6 +127,5 @@ class PersonalTest : public TestHome {
     return rows(getOptions().UserDB()->ExecQuery(sql));
   }
   static QStringList docRows(const QString& sql) { return rows(getOptions().DB().ExecQuery(sql)); }
-  std::unique_ptr<PersonalMain> main;
   RecordingInfo info;
 };
