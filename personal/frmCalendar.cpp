@@ -291,6 +291,8 @@ void frmCalendar::buildPage() {
   if (!alive()) return;
   WebBrowser1->hide();
   WebBrowser1->setBodyHtml(QString());
+  // The grey comes before the entries: colouring a full page lays it all out again.
+  WebBrowser1->setBodyBgColor(QStringLiteral("#CCCCCC"));
   letMessagesThrough();
   if (!alive()) return;
   const QString tab = tabKey();
@@ -350,7 +352,6 @@ void frmCalendar::buildPage() {
   }
   letMessagesThrough();
   if (!alive()) return;
-  WebBrowser1->setBodyBgColor(QStringLiteral("#CCCCCC"));
   stCalendar1->show();
   WebBrowser1->show();
   setPointer(0);
