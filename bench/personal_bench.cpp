@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -212,6 +213,9 @@ void BM_CalendarFloor_SqlAndSetHtml(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(getTable(db, sql));
     browser.setHtml(QStringLiteral("<html><body>") + page + QStringLiteral("</body></html>"));
+    // The page laid out, as the window's message passes lay out its own.
+    benchmark::DoNotOptimize(browser.document()->pageCount());
+    QCoreApplication::processEvents();
   }
   sqlite3_close(db);
 }
