@@ -113,6 +113,9 @@ frmLichnaPapka::frmLichnaPapka(QWidget* parent)
     // Keyboard moves list the folder; mouse clicks do it through itemClicked.
     if (!m_inListing && !m_mouseDown && !bDragging && item) listFolder(item);
   });
+  m_deactivated.setSingleShot(true);
+  m_deactivated.setInterval(150);
+  connect(&m_deactivated, &QTimer::timeout, this, &frmLichnaPapka::closeIfDeactivated);
   m_renameTimer.setSingleShot(true);
   connect(&m_renameTimer, &QTimer::timeout, this, [this] {
     if (!bDragging) tvwCategories->startLabelEdit(tvwCategories->find(m_renameKey));
@@ -185,14 +188,21 @@ void frmLichnaPapka::setTexts() {
 
 void frmLichnaPapka::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() != QEvent::ActivationChange || isActiveWindow()) return;
+  if (event->type() != QEvent::ActivationChange) return;
   // Another window of this program took the activation: the window goes, unless one of its
-  // own boxes or dialogs is up. Switching to another program leaves no active window here.
-  QTimer::singleShot(0, this, [this] {
-    QWidget* active = QApplication::activeWindow();
-    if (bDialogUp || m_closed || !active || active == this || isAncestorOf(active)) return;
-    close();
-  });
+  // own boxes or dialogs is up. The platform may hand the activation on for a moment while a
+  // box of ours closes, so only a change that lasts counts. Switching to another program
+  // leaves no active window here.
+  if (isActiveWindow())
+    m_deactivated.stop();
+  else
+    m_deactivated.start();
+}
+
+void frmLichnaPapka::closeIfDeactivated() {
+  QWidget* active = QApplication::activeWindow();
+  if (bDialogUp || m_closed || isActiveWindow() || !active || isAncestorOf(active)) return;
+  close();
 }
 
 void frmLichnaPapka::closeEvent(QCloseEvent* event) {

@@ -69,6 +69,7 @@ class frmLichnaPapka : public QWidget, public IPersonalFolderForm {
 
   void Form_Load();
   void setTexts();
+  void closeIfDeactivated();
   // Returns false when a folder id met twice was left out.
   bool rebuildTree();
   bool fillFolders(qint32 pid, QTreeWidgetItem* parent, QSet<qint32>& seen);
@@ -101,5 +102,6 @@ class frmLichnaPapka : public QWidget, public IPersonalFolderForm {
   // The key, not the node: the tree is rebuilt under it.
   QString nodeAtMouseDown;
   QTimer m_renameTimer;
+  QTimer m_deactivated;
   QString m_renameKey;
 };
