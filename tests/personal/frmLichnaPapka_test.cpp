@@ -140,13 +140,34 @@ TEST_F(FoldersWindow, FoldersAreMadeRenamedAndDeletedThreeLevelsDeep) {
   EXPECT_EQ(userRows(QStringLiteral("SELECT id FROM fv")), QStringList{"1"});
 }
 
-TEST_F(FoldersWindow, AFailedDeleteKeepsTheWholeSubtree) {
+TEST_F(FoldersWindow, FailedWritesKeepWhatIsStored) {
   open(
       QStringLiteral("INSERT INTO fv VALUES (1, 0, 'Papka'); INSERT INTO fv VALUES (2, 1, 'А');"
                      "INSERT INTO fv VALUES (3, 2, 'Б'); INSERT INTO dfv VALUES (NULL, 3, 10, 1);"
-                     // The documents of the deepest folder cannot be deleted.
+                     // The documents of the deepest folder cannot be deleted, no folder can be
+                     // renamed or made.
                      "CREATE TRIGGER keep BEFORE DELETE ON dfv BEGIN "
-                     "SELECT RAISE(ABORT, 'заключено'); END;"));
+                     "SELECT RAISE(ABORT, 'заключено'); END;"
+                     "CREATE TRIGGER name BEFORE UPDATE ON fv BEGIN "
+                     "SELECT RAISE(ABORT, 'без преименуване'); END;"
+                     "CREATE TRIGGER make BEFORE INSERT ON fv BEGIN "
+                     "SELECT RAISE(ABORT, 'без нови'); END;"));
+  {
+    MsgAnswerer told;
+    win->tvwCategories->setCurrentItem(node(3));
+    win->tvwCategories->setFocus();
+    QTest::keyClick(win->tvwCategories, Qt::Key_F2);
+    typeLabel(QStringLiteral("Ново име"));
+    EXPECT_EQ(node(3)->text(0), QStringLiteral("Б"));
+    win->txtFolderName->setText(QStringLiteral("Нова"));
+    win->cmd[0]->click();
+    EXPECT_EQ(win->txtFolderName->text(), QStringLiteral("Нова"));
+    EXPECT_EQ(node(3)->childCount(), 0);
+    ASSERT_EQ(told.texts.size(), 2);
+    EXPECT_TRUE(told.texts[0].contains(QStringLiteral("без преименуване")));
+    EXPECT_EQ(told.texts[1], getOptions().DBProperty(QStringLiteral("TXT_FAVORITES_DBERR")));
+    EXPECT_EQ(told.titles[1], QStringLiteral("Error"));
+  }
   click(win->tvwCategories, node(2));
   MsgAnswerer ok(QStringLiteral("ОК"));
   win->cmd[1]->click();
