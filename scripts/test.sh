@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test through CTest.
+# Sets up, builds and runs every test through CTest; then, where clang is present, the same suite
+# built under ASan and UBSan (build-asan) and every fuzz target for a bounded time.
+# MRV_SANITIZE=0 skips the second build; MRV_FUZZ_SECONDS sets the time of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
-cd build
-ctest --output-on-failure -j"$(nproc)" --timeout 300
+(cd build && ctest --output-on-failure -j"$(nproc)" --timeout 300)
+if [ "${MRV_SANITIZE:-1}" = 0 ] || ! command -v clang++ >/dev/null; then
+  exit 0
+fi
+CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DMAROVINTA_SANITIZE=ON >/dev/null
+cmake --build build-asan -j"$(nproc)"
+(cd build-asan && ctest --output-on-failure -j"$(nproc)" --timeout 600 -L fuzz)
+scripts/fuzz.sh build-asan "${MRV_FUZZ_SECONDS:-30}"
