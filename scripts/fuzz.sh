@@ -8,7 +8,9 @@ build="${1:-build-asan}"
 seconds="${2:-30}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-export LD_LIBRARY_PATH="$PWD/$build/app" QT_QPA_PLATFORM=offscreen MRV_APP_DIR="$PWD/$build/app"
+. tests/sanitize/env.sh
+app="$(cd "$build" && pwd)/app"
+export LD_LIBRARY_PATH="$app" QT_QPA_PLATFORM=offscreen MRV_APP_DIR="$app"
 pids=()
 names=()
 for f in "$build"/fuzz/fuzz_*; do
@@ -16,8 +18,10 @@ for f in "$build"/fuzz/fuzz_*; do
   name="${f##*/fuzz_}"
   mkdir -p "$work/$name/corpus" "$work/$name/found"
   cp tests/fuzz/corpus/"$name"/* "$work/$name/corpus/" 2>/dev/null
-  "$f" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$work/$name/found/" \
-    -close_fd_mask=1 "$work/$name/corpus" >"$work/$name/log" 2>&1 &
+  # Run in a folder of its own, so that nothing a target might write lands in the tree.
+  exe="$(cd "$(dirname "$f")" && pwd)/${f##*/}"
+  (cd "$work/$name" && exec "$exe" -max_total_time="$seconds" -print_final_stats=1 \
+    -artifact_prefix="$work/$name/found/" -close_fd_mask=1 "$work/$name/corpus" >log 2>&1) &
   pids+=($!)
   names+=("$name")
 done

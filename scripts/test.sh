@@ -14,5 +14,6 @@ fi
 CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DMAROVINTA_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$(nproc)"
-(cd build-asan && ctest --output-on-failure -j"$(nproc)" --timeout 600 -L fuzz)
+. tests/sanitize/env.sh
+(cd build-asan && ctest --output-on-failure -j"$(nproc)" --timeout 600)
 scripts/fuzz.sh build-asan "${MRV_FUZZ_SECONDS:-30}"
