@@ -7,6 +7,7 @@ packages=(
   libsqlite3-dev zlib1g
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  xvfb openbox xdotool
   fonts-dejavu-core adwaita-icon-theme xdg-utils unrtf
 )
 missing=()
