@@ -8,7 +8,7 @@
 
 #include "Cp1251.h"
 #include "FuzzCheck.h"
-#include "kvz_internal.h"
+#include "kvz_internal.h"  // the engine connection behind the handle, to fence the fuzzer in
 
 namespace {
 
