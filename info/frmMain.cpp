@@ -292,9 +292,10 @@ void frmMain::Form_Activate() {
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   if (watched == m_split) {
-    auto* me = static_cast<QMouseEvent*>(event);
-    if (event->type() == QEvent::MouseButtonPress) splitPress(int(me->position().x()));
-    if (event->type() == QEvent::MouseMove) splitMove(int(me->position().x()));
+    // Only mouse events are mouse events: the bar gets paint and resize events too.
+    const auto x = [event] { return int(static_cast<QMouseEvent*>(event)->position().x()); };
+    if (event->type() == QEvent::MouseButtonPress) splitPress(x());
+    if (event->type() == QEvent::MouseMove) splitMove(x());
     if (event->type() == QEvent::MouseButtonRelease) splitRelease();
     return false;
   }
