@@ -615,6 +615,9 @@ bool frmLichnaPapka::eventFilter(QObject* watched, QEvent* event) {
   const bool onTree = watched == tvwCategories->viewport();
   const bool onList = watched == ListView1->viewport();
   if (!onTree && !onList) return QWidget::eventFilter(watched, event);
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+      type != QEvent::MouseButtonRelease)
+    return QWidget::eventFilter(watched, event);
   auto* me = static_cast<QMouseEvent*>(event);
   switch (type) {
     case QEvent::MouseButtonPress:
