@@ -22,7 +22,7 @@ typedef char* kvz_bstr;
 
 KVZ_EXPORT kvz_bstr kvz_bstr_alloc(const void* bytes, uint32_t nbytes);
 KVZ_EXPORT uint32_t kvz_bstr_bytelen(const kvz_bstr s); /* 0 for a null string */
-KVZ_EXPORT void kvz_bstr_free(kvz_bstr s);            /* accepts null */
+KVZ_EXPORT void kvz_bstr_free(kvz_bstr s);              /* accepts null */
 
 /* One cell of a result: `length` UTF-16 units at `offset` in the array's text, or
    length -1 for SQL NULL (the empty variant). A length of 0 is the empty text. */
@@ -42,6 +42,17 @@ typedef struct kvz_array {
 
 KVZ_EXPORT void kvz_array_free(kvz_array* a); /* frees the array and every text; accepts null */
 
+/* The same result with every text as the engine's windows-1251 bytes (one byte one character):
+   cell offsets and lengths count bytes. The reader converts a cell when it needs its text. */
+typedef struct kvz_byte_array {
+  int32_t rows;
+  int32_t cols;
+  const kvz_cell* cells;
+  const unsigned char* text;
+} kvz_byte_array;
+
+KVZ_EXPORT void kvz_byte_array_free(kvz_byte_array* a); /* as kvz_array_free */
+
 /* ---- The library's own calls -------------------------------------------------------------- */
 
 typedef struct sqlite sqlite;
@@ -50,7 +61,10 @@ typedef struct sqlite sqlite;
    a new string with the engine's message as windows-1251 bytes) or returned no rows (then *err
    is left as it was). The caller frees both. */
 KVZ_EXPORT kvz_array* kvz_sqlite_get_table(sqlite* db, const char* sql, kvz_bstr* err);
-/* The number of result rows of the last kvz_sqlite_get_table call (0 after a failure). */
+/* As kvz_sqlite_get_table, with the texts left as the engine's bytes. */
+KVZ_EXPORT kvz_byte_array* kvz_sqlite_get_byte_table(sqlite* db, const char* sql, kvz_bstr* err);
+/* The number of result rows of the last kvz_sqlite_get_table or kvz_sqlite_get_byte_table call
+   (0 after a failure). */
 KVZ_EXPORT int32_t kvz_number_of_rows_from_last_call(void);
 /* A new string holding the bytes "1.1.0". */
 KVZ_EXPORT kvz_bstr kvz_sqlite_libversion(void);
@@ -98,12 +112,12 @@ KVZ_EXPORT int sqlite_exec(sqlite* db, const char* sql, sqlite_callback cb, void
                            char** errmsg);
 KVZ_EXPORT int sqlite_exec_printf(sqlite* db, const char* sqlFormat, sqlite_callback cb, void* arg,
                                   char** errmsg, ...);
-KVZ_EXPORT int sqlite_exec_vprintf(sqlite* db, const char* sqlFormat, sqlite_callback cb,
-                                   void* arg, char** errmsg, va_list ap);
+KVZ_EXPORT int sqlite_exec_vprintf(sqlite* db, const char* sqlFormat, sqlite_callback cb, void* arg,
+                                   char** errmsg, va_list ap);
 KVZ_EXPORT int sqlite_get_table(sqlite* db, const char* sql, char*** result, int* nrow, int* ncol,
                                 char** errmsg);
-KVZ_EXPORT int sqlite_get_table_printf(sqlite* db, const char* sqlFormat, char*** result,
-                                       int* nrow, int* ncol, char** errmsg, ...);
+KVZ_EXPORT int sqlite_get_table_printf(sqlite* db, const char* sqlFormat, char*** result, int* nrow,
+                                       int* ncol, char** errmsg, ...);
 KVZ_EXPORT int sqlite_get_table_vprintf(sqlite* db, const char* sqlFormat, char*** result,
                                         int* nrow, int* ncol, char** errmsg, va_list ap);
 KVZ_EXPORT void sqlite_free_table(char** result);
@@ -114,8 +128,7 @@ KVZ_EXPORT int sqlite_changes(sqlite* db);
 KVZ_EXPORT int sqlite_last_insert_rowid(sqlite* db);
 KVZ_EXPORT void sqlite_interrupt(sqlite* db);
 KVZ_EXPORT int sqlite_complete(const char* sql);
-KVZ_EXPORT void sqlite_busy_handler(sqlite* db, int (*handler)(void*, const char*, int),
-                                    void* arg);
+KVZ_EXPORT void sqlite_busy_handler(sqlite* db, int (*handler)(void*, const char*, int), void* arg);
 KVZ_EXPORT void sqlite_busy_timeout(sqlite* db, int ms);
 KVZ_EXPORT const char* sqlite_error_string(int code);
 /* These two answer new strings (free with kvz_bstr_free): "2.8.16" and "iso8859". */
