@@ -19,7 +19,9 @@ BenchCase::BenchCase() {
 void BenchCase::report() {
   const double ms = double(m_clock.nsecsElapsed()) / 1e6;
   const qint64 peak = statusKb("VmHWM:");
-  std::printf("CASE %.3f %lld\n", ms, static_cast<long long>(peak - m_baseKb));
+  const qint64 kept = statusKb("VmRSS:");
+  std::printf("CASE %.3f %lld %lld\n", ms, static_cast<long long>(peak - m_baseKb),
+              static_cast<long long>(kept - m_baseKb));
   std::fflush(stdout);
 }
 
@@ -46,6 +48,7 @@ BenchCase::Figures BenchCase::runFresh(const QStringList& arguments) {
       const QList<QByteArray> parts = line.split(' ');
       f.ms = parts.value(1).toDouble();
       f.peakMiB = parts.value(2).toDouble() / 1024.0;
+      f.keptMiB = parts.value(3).toDouble() / 1024.0;
     }
   return f;
 }
@@ -57,21 +60,29 @@ double BenchCase::median(QList<double> values) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-void BenchCase::comparePrint(const QString& label, const QStringList& arguments, int pairs) {
-  QList<double> oursMs, oursMiB, floorMs, floorMiB;
+void BenchCase::comparePrint(const QString& label, const QStringList& arguments, int pairs,
+                             const QString& floorCase) {
+  // Ratios are the medians of each pair's ratio, so that the load of a shared machine, which
+  // changes slowly, weighs on both sides of a ratio alike.
+  QList<double> oursMs, oursPeak, oursKept, floorMs, floorPeak, floorKept, rMs, rPeak, rKept;
+  const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
   for (int i = 0; i < pairs; ++i) {
     const Figures o = runFresh(arguments + QStringList{QStringLiteral("ours")});
-    const Figures f = runFresh(arguments + QStringList{QStringLiteral("floor")});
+    const Figures f = runFresh(arguments + QStringList{floorCase});
     oursMs << o.ms;
-    oursMiB << o.peakMiB;
+    oursPeak << o.peakMiB;
+    oursKept << o.keptMiB;
     floorMs << f.ms;
-    floorMiB << f.peakMiB;
+    floorPeak << f.peakMiB;
+    floorKept << f.keptMiB;
+    rMs << ratio(o.ms, f.ms);
+    rPeak << ratio(o.peakMiB, f.peakMiB);
+    rKept << ratio(o.keptMiB, f.keptMiB);
   }
-  const double om = median(oursMs), fm = median(floorMs);
-  const double oMiB = median(oursMiB), fMiB = median(floorMiB);
   std::printf(
-      "%-16s time %9.1f ms  floor %9.1f ms  ratio %5.2f | peak %8.1f MiB  floor %8.1f MiB"
-      "  ratio %5.2f\n",
-      qPrintable(label), om, fm, fm > 0 ? om / fm : 0.0, oMiB, fMiB, fMiB > 0 ? oMiB / fMiB : 0.0);
+      "%-16s time %8.1f / %8.1f ms = %4.2f | peak %7.1f / %7.1f MiB = %4.2f"
+      " | kept %7.1f / %7.1f MiB = %4.2f\n",
+      qPrintable(label), median(oursMs), median(floorMs), median(rMs), median(oursPeak),
+      median(floorPeak), median(rPeak), median(oursKept), median(floorKept), median(rKept));
   std::fflush(stdout);
 }

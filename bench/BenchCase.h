@@ -11,6 +11,7 @@ class BenchCase {
   struct Figures {
     double ms = 0;
     double peakMiB = 0;  // peak resident memory above the process before the case
+    double keptMiB = 0;  // resident memory above it when the case reports, its result alive
   };
 
   // In the child: forgets the peak so far and starts the clock.
@@ -20,9 +21,10 @@ class BenchCase {
 
   // Runs this program again with `arguments` and reads the figures it reports.
   static Figures runFresh(const QStringList& arguments);
-  // Runs `arguments` with "ours" and "floor" appended, `pairs` times each in turn, and prints one
-  // line of medians and ratios.
-  static void comparePrint(const QString& label, const QStringList& arguments, int pairs);
+  // Runs `arguments` with "ours" and with `floorCase` appended, `pairs` times each in turn, and
+  // prints one line of medians and ratios.
+  static void comparePrint(const QString& label, const QStringList& arguments, int pairs,
+                           const QString& floorCase = QStringLiteral("floor"));
 
  private:
   static qint64 statusKb(const char* field);

@@ -447,11 +447,16 @@ void WebBrowser::render() {
   if (!m_pagePath.isEmpty())
     document()->setBaseUrl(QUrl::fromLocalFile(QFileInfo(m_pagePath).absolutePath() + u'/'));
   QStringList names;
-  const QString page = forRendering(m_head + m_body + m_tail);
-  static const QRegularExpression bodyOpen(QStringLiteral("<body\\b[^>]*>"), kCi);
-  const QRegularExpressionMatch body = bodyOpen.match(page);
+  // The page as Qt takes it is made inside the call and dropped with it: while Qt parses it, the
+  // only other copy is our source.
+  const auto pageForQt = [this, &names] {
+    const QString page = forRendering(m_head + m_body + m_tail);
+    static const QRegularExpression bodyOpen(QStringLiteral("<body\\b[^>]*>"), kCi);
+    const QRegularExpressionMatch body = bodyOpen.match(page);
+    return withoutAnchorNames(page, body.hasMatch() ? int(body.capturedEnd()) : 0, &names);
+  };
   m_anchors.clear();
-  setHtml(withoutAnchorNames(page, body.hasMatch() ? int(body.capturedEnd()) : 0, &names));
+  setHtml(pageForQt());
   indexAnchorMarkers(0, names);
   if (!m_title.isNull()) document()->setMetaInformation(QTextDocument::DocumentTitle, m_title);
 }
