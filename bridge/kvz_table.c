@@ -95,9 +95,12 @@ static int kvz_table_row(void* p, const kvz_row* row, char** err) {
   return SQLITE_OK;
 }
 
-/* Runs the text and leaves the result in `c`: 1 with rows, 0 without (the row counter set either
-   way), -1 after a failure with *err set. */
-static int kvz_fill_table(sqlite* db, const char* sql, kvz_bstr* err, kvz_table_ctx* c) {
+/* Runs the text with texts of `unit` bytes a character and leaves the result in `c`: 1 with rows, 0
+   without (the row counter set either way), -1 after a failure with *err set. */
+static int kvz_fill_table(sqlite* db, const char* sql, kvz_bstr* err, size_t unit,
+                          kvz_table_ctx* c) {
+  memset(c, 0, sizeof *c);
+  c->unit = unit;
   kvz_last_rows = 0;
   char* msg = NULL;
   int rc = db && sql ? kvz_run(db, sql, kvz_table_row, c, &msg) : SQLITE_MISUSE;
@@ -143,44 +146,32 @@ static void* kvz_table_out_of_memory(kvz_table_ctx* c, kvz_bstr* err) {
 
 kvz_array* kvz_sqlite_get_table(sqlite* db, const char* sql, kvz_bstr* err) {
   kvz_table_ctx c;
-  memset(&c, 0, sizeof c);
-  c.unit = sizeof(uint16_t);
-  if (kvz_fill_table(db, sql, err, &c) <= 0) return NULL;
+  if (kvz_fill_table(db, sql, err, sizeof(uint16_t), &c) <= 0) return NULL;
   kvz_array* a = malloc(sizeof *a);
-  if (!a) return kvz_table_out_of_memory(&c, err);
-  a->rows = c.nrow + 1;
-  a->cols = c.ncol;
-  a->cells = c.cells;
-  a->text = (const uint16_t*)(void*)c.text;
-  return a;
-}
-
-void kvz_array_free(kvz_array* a) {
-  if (!a) return;
-  free((void*)a->cells);
-  free((void*)a->text);
-  free(a);
+  if (a) *a = (kvz_array){c.nrow + 1, c.ncol, c.cells, (const uint16_t*)(void*)c.text};
+  return a ? a : kvz_table_out_of_memory(&c, err);
 }
 
 kvz_byte_array* kvz_sqlite_get_byte_table(sqlite* db, const char* sql, kvz_bstr* err) {
   kvz_table_ctx c;
-  memset(&c, 0, sizeof c);
-  c.unit = 1;
-  if (kvz_fill_table(db, sql, err, &c) <= 0) return NULL;
+  if (kvz_fill_table(db, sql, err, 1, &c) <= 0) return NULL;
   kvz_byte_array* a = malloc(sizeof *a);
-  if (!a) return kvz_table_out_of_memory(&c, err);
-  a->rows = c.nrow + 1;
-  a->cols = c.ncol;
-  a->cells = c.cells;
-  a->text = c.text;
-  return a;
+  if (a) *a = (kvz_byte_array){c.nrow + 1, c.ncol, c.cells, c.text};
+  return a ? a : kvz_table_out_of_memory(&c, err);
+}
+
+static void kvz_free_table(void* a, const void* cells, const void* text) {
+  free((void*)cells);
+  free((void*)text);
+  free(a);
+}
+
+void kvz_array_free(kvz_array* a) {
+  if (a) kvz_free_table(a, a->cells, a->text);
 }
 
 void kvz_byte_array_free(kvz_byte_array* a) {
-  if (!a) return;
-  free((void*)a->cells);
-  free((void*)a->text);
-  free(a);
+  if (a) kvz_free_table(a, a->cells, a->text);
 }
 
 int32_t kvz_number_of_rows_from_last_call(void) { return kvz_last_rows; }
