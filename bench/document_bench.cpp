@@ -226,9 +226,11 @@ int main(int argc, char** argv) {
     makeHome(dir.path(), articles);
     const QStringList open = {QStringLiteral("--case"), QStringLiteral("open"), dir.path()};
     BenchCase::comparePrint(QStringLiteral("open %1").arg(articles), open, kPairs);
-    // Qt alone takes several times as long with the anchor names: fewer pairs do.
-    BenchCase::comparePrint(QStringLiteral("open-named %1").arg(articles), open, 3,
-                            QStringLiteral("named"));
+    // Qt alone takes many times as long with the anchor names, more than linearly: fewer pairs
+    // do, and the largest act is left out.
+    if (articles <= 2000)
+      BenchCase::comparePrint(QStringLiteral("open-named %1").arg(articles), open, 3,
+                              QStringLiteral("named"));
     BenchCase::comparePrint(QStringLiteral("page %1").arg(articles),
                             {QStringLiteral("--case"), QStringLiteral("page"), dir.path()}, kPairs);
   }

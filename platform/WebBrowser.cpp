@@ -578,8 +578,8 @@ void WebBrowser::indexAnchorMarkers(int from, const QStringList& names) {
     int run = 1;
     while (k + run < marks.size() && marks[k + run] == marks[k] + run) ++run;
     const bool fills = marks[k] == block.position() && run == block.length() - 1;
-    const QTextCursor here(block);
-    const bool inRoot = here.currentFrame() == doc->rootFrame();
+    // Only a marker that fills its block needs its frame (costly to find in a long page).
+    const bool inRoot = fills && QTextCursor(block).currentFrame() == doc->rootFrame();
     const QTextBlock before = block.previous(), after = block.next();
     const bool withBefore = fills && inRoot && before.isValid() &&
                             QTextCursor(before).currentFrame() == doc->rootFrame();

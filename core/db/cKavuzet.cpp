@@ -138,8 +138,9 @@ cRecordSet toRecordSet(std::unique_ptr<kvz_byte_array, void (*)(kvz_byte_array*)
       }
       rows.emplace_back(Items(std::move(cells), index));
     }
+    cRecordSet result(Rows(std::move(rows), nullptr), Columns(std::move(columns), nullptr));
     text->deref();
-    return cRecordSet(Rows(std::move(rows), nullptr), Columns(std::move(columns), nullptr));
+    return result;
   } catch (...) {
     // The cells made so far gave their references back; the rest were never handed out.
     text->deref(refs - made);
