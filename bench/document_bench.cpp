@@ -3,6 +3,7 @@
 // floor: the page's SQL and a plain QTextBrowser given the same final HTML and painted. Each case
 // runs in a fresh process, with the peak memory it adds and what it keeps. Also the page build
 // alone beside its SQL alone. Arguments: article counts.
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -31,10 +32,13 @@
 namespace {
 
 constexpr int kPairs = 7;
-constexpr int kFloorWidth = 900, kFloorHeight = 700;
 
 QString dbBase(const QString& home) { return home + QStringLiteral("/DB/MrvDb.db"); }
 // The final HTML of the window: with its anchor names, and without them (Qt is slow with many).
+// The size of the window's page, which the window's case leaves for the floor's (each pair runs
+// the window first), so that both lay the page out at the same width.
+QString pageSizeFile(const QString& home) { return home + QStringLiteral("/page-size.txt"); }
+
 QString finalHtmlFile(const QString& home, bool named) {
   return home + (named ? QStringLiteral("/final.htm") : QStringLiteral("/final-plain.htm"));
 }
@@ -130,7 +134,10 @@ void makeHome(const QString& home, int articles) {
 }
 
 // The window as the info window opens it, painted.
-int openActCase(const QString& home, bool floor, bool named) {
+// With `laidOut`, also until the whole page is laid out: Qt lays out a long page in steps from
+// the event loop, and the window lets events through after its page is set, so without this the
+// window's figure holds some of those steps and the floor's none.
+int openActCase(const QString& home, bool floor, bool named, bool laidOut) {
   cDBMul floorDb;
   cDBMul* db = &floorDb;
   NullMainForm main;
@@ -145,6 +152,12 @@ int openActCase(const QString& home, bool floor, bool named) {
     db = &getOptions().DB();
   }
   const qint32 ver = versionOf(*db);
+  QFile sizeFile(pageSizeFile(home));
+  QSize pageSize(900, 700);
+  if (floor && sizeFile.open(QIODevice::ReadOnly)) {
+    const QList<QByteArray> wh = sizeFile.readAll().split(' ');
+    pageSize = QSize(wh.value(0).toInt(), wh.value(1).toInt());
+  }
   QApplication::processEvents();
 
   BenchCase c;
@@ -154,9 +167,15 @@ int openActCase(const QString& home, bool floor, bool named) {
     f.open(QIODevice::ReadOnly);
     const QString html = QString::fromUtf8(f.readAll());
     QTextBrowser browser;
-    browser.resize(kFloorWidth, kFloorHeight);
+    browser.resize(pageSize);
+    // The page's pictures come from the folder of the template, as in the window.
+    browser.document()->setBaseUrl(QUrl::fromLocalFile(home + QStringLiteral("/HTML/")));
+    // The browser steps of the window: shown, hidden while the page is set, shown again.
     browser.show();
+    browser.hide();
     browser.setHtml(html);
+    browser.show();
+    if (laidOut) browser.document()->documentLayout()->documentSize();
     browser.grab();
     c.report();
     return browser.document()->isEmpty() ? 1 : 0;
@@ -165,8 +184,12 @@ int openActCase(const QString& home, bool floor, bool named) {
   ::docNavigate(ver, tag, QStringLiteral("1"), QStringLiteral("top"), QString(), 0);
   auto* w = qobject_cast<frmDocument*>(cWindows::find(QStringLiteral("frmDocument"), tag));
   if (!w) return 1;
+  if (laidOut) w->WebBrowser1->document()->documentLayout()->documentSize();
   w->grab();
   c.report();
+  if (sizeFile.open(QIODevice::WriteOnly))
+    sizeFile.write(QByteArray::number(w->WebBrowser1->width()) + ' ' +
+                   QByteArray::number(w->WebBrowser1->height()));
   return w->WebBrowser1->document()->isEmpty() ? 1 : 0;
 }
 
@@ -198,9 +221,10 @@ int main(int argc, char** argv) {
     qputenv("MAROVINTA_HOME", args.value(2).toUtf8());
     qputenv("XDG_CONFIG_HOME", (args.value(2) + QStringLiteral("/config")).toUtf8());
     const bool floor = args.value(3) != QLatin1String("ours");
-    return args.value(1) == QLatin1String("open")
-               ? openActCase(args.value(2), floor, args.value(3) == QLatin1String("named"))
-               : buildPageCase(args.value(2), floor);
+    const QString what = args.value(1);
+    if (what == QLatin1String("page")) return buildPageCase(args.value(2), floor);
+    return openActCase(args.value(2), floor, args.value(3) == QLatin1String("named"),
+                       what == QLatin1String("laid"));
   }
 
   if (args.value(0) == QLatin1String("--make")) {
@@ -219,13 +243,16 @@ int main(int argc, char** argv) {
   std::printf(
       "open: the window painted / the page's SQL + QTextBrowser::setHtml of the final HTML"
       " without its anchor names + paint\n");
-  std::printf("open-named: the same, the floor given the final HTML with its anchor names\n");
+  std::printf("laid: the same until the whole page is laid out\n");
+  std::printf("open-named: as open, the floor given the final HTML with its anchor names\n");
   std::printf("page: the page text built / the page's SQL alone\n");
   for (int articles : sizes) {
     QTemporaryDir dir;
     makeHome(dir.path(), articles);
     const QStringList open = {QStringLiteral("--case"), QStringLiteral("open"), dir.path()};
     BenchCase::comparePrint(QStringLiteral("open %1").arg(articles), open, kPairs);
+    BenchCase::comparePrint(QStringLiteral("laid %1").arg(articles),
+                            {QStringLiteral("--case"), QStringLiteral("laid"), dir.path()}, kPairs);
     // Qt alone takes many times as long with the anchor names, more than linearly: fewer pairs
     // do, and the largest act is left out.
     if (articles <= 2000)
