@@ -42,6 +42,17 @@ typedef struct kvz_array {
 
 KVZ_EXPORT void kvz_array_free(kvz_array* a); /* frees the array and every text; accepts null */
 
+/* The same result with every text as the engine's windows-1251 bytes (one byte one character):
+   cell offsets and lengths count bytes. The reader converts a cell when it needs its text. */
+typedef struct kvz_byte_array {
+  int32_t rows;
+  int32_t cols;
+  const kvz_cell* cells;
+  const unsigned char* text;
+} kvz_byte_array;
+
+KVZ_EXPORT void kvz_byte_array_free(kvz_byte_array* a); /* as kvz_array_free */
+
 /* ---- The library's own calls -------------------------------------------------------------- */
 
 typedef struct sqlite sqlite;
@@ -50,7 +61,10 @@ typedef struct sqlite sqlite;
    a new string with the engine's message as windows-1251 bytes) or returned no rows (then *err
    is left as it was). The caller frees both. */
 KVZ_EXPORT kvz_array* kvz_sqlite_get_table(sqlite* db, const char* sql, kvz_bstr* err);
-/* The number of result rows of the last kvz_sqlite_get_table call (0 after a failure). */
+/* As kvz_sqlite_get_table, with the texts left as the engine's bytes. */
+KVZ_EXPORT kvz_byte_array* kvz_sqlite_get_byte_table(sqlite* db, const char* sql, kvz_bstr* err);
+/* The number of result rows of the last kvz_sqlite_get_table or kvz_sqlite_get_byte_table call
+   (0 after a failure). */
 KVZ_EXPORT int32_t kvz_number_of_rows_from_last_call(void);
 /* A new string holding the bytes "1.1.0". */
 KVZ_EXPORT kvz_bstr kvz_sqlite_libversion(void);

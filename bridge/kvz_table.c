@@ -1,6 +1,6 @@
-/* The library's own calls: a whole result as one table of UTF-16 texts (the program's hot path:
-   one growing text buffer and one cell array, no allocation per cell), its row counter, the
-   version, and ATTACH with the path bound as a parameter. */
+/* The library's own calls: a whole result as one table of texts, UTF-16 or the engine's bytes
+   (the program's hot path: one growing text buffer and one cell array, no allocation per cell),
+   its row counter, the version, and ATTACH with the path bound as a parameter. */
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
@@ -10,11 +10,14 @@
 /* One counter for the whole library, as the program reads it right after each call. */
 static int32_t kvz_last_rows = 0;
 
+/* The texts of a result go into one growing buffer: UTF-16 units for kvz_sqlite_get_table, the
+   engine's own bytes for kvz_sqlite_get_byte_table. */
 typedef struct kvz_table_ctx {
   kvz_cell* cells;
   size_t ncells, capCells;
-  uint16_t* text;
-  size_t ntext, capText;
+  unsigned char* text;
+  size_t ntext, capText; /* in units */
+  size_t unit;           /* bytes per unit: 2 or 1 */
   int ncol;
   int32_t nrow;
 } kvz_table_ctx;
@@ -36,7 +39,7 @@ static int kvz_reserve(kvz_table_ctx* c, size_t cells, size_t units) {
       if (c->ntext + units > UINT32_MAX) return SQLITE_NOMEM;
       cap = UINT32_MAX;
     }
-    uint16_t* grown = realloc(c->text, cap * sizeof *grown);
+    unsigned char* grown = realloc(c->text, cap * c->unit);
     if (!grown) return SQLITE_NOMEM;
     c->text = grown;
     c->capText = cap;
@@ -49,10 +52,13 @@ static void kvz_put(kvz_table_ctx* c, const unsigned char* s, int n) {
   kvz_cell* cell = &c->cells[c->ncells++];
   cell->offset = (uint32_t)c->ntext;
   cell->length = n;
-  /* No text yet (a first column named "") leaves the buffer null: no pointer to make then. */
-  if (n == 0) return;
-  uint16_t* o = c->text + c->ntext;
-  for (int i = 0; i < n; ++i) o[i] = kvz_to_utf16[s[i]];
+  if (n <= 0) return; /* the buffer may not exist yet */
+  if (c->unit == 1) {
+    memcpy(c->text + c->ntext, s, (size_t)n);
+  } else {
+    uint16_t* o = (uint16_t*)(void*)c->text + c->ntext;
+    for (int i = 0; i < n; ++i) o[i] = kvz_to_utf16[s[i]];
+  }
   c->ntext += (size_t)n;
 }
 
@@ -90,50 +96,83 @@ static int kvz_table_row(void* p, const kvz_row* row, char** err) {
   return SQLITE_OK;
 }
 
-kvz_array* kvz_sqlite_get_table(sqlite* db, const char* sql, kvz_bstr* err) {
+/* Runs the text with texts of `unit` bytes a character and leaves the result in `c`: 1 with rows, 0
+   without (the row counter set either way), -1 after a failure with *err set. */
+static int kvz_fill_table(sqlite* db, const char* sql, kvz_bstr* err, size_t unit,
+                          kvz_table_ctx* c) {
+  memset(c, 0, sizeof *c);
+  c->unit = unit;
   kvz_last_rows = 0;
-  kvz_table_ctx c;
-  memset(&c, 0, sizeof c);
   char* msg = NULL;
-  int rc = db && sql ? kvz_run(db, sql, kvz_table_row, &c, &msg) : SQLITE_MISUSE;
+  int rc = db && sql ? kvz_run(db, sql, kvz_table_row, c, &msg) : SQLITE_MISUSE;
+  if (rc == SQLITE_OK && c->ncol > 0 && !c->text) {
+    c->text = malloc(c->unit);
+    if (!c->text) rc = SQLITE_NOMEM;
+  }
   if (rc != SQLITE_OK) {
     /* The message goes back as the engine's bytes; never an empty text. */
     const char* text = msg && *msg ? msg : kvz_error_text(rc);
     if (err) *err = kvz_bstr_alloc(text, (uint32_t)strlen(text));
     sqlite3_free(msg);
-    free(c.cells);
-    free(c.text);
-    return NULL;
+    free(c->cells);
+    free(c->text);
+    return -1;
   }
   sqlite3_free(msg);
-  kvz_last_rows = c.nrow;
-  if (c.ncol <= 0) {
-    free(c.cells);
-    free(c.text);
-    return NULL;
+  kvz_last_rows = c->nrow;
+  if (c->ncol <= 0) {
+    free(c->cells);
+    free(c->text);
+    return 0;
   }
+  /* Give back what the doubling left unused (large blocks shrink in place). */
+  if (c->capText > c->ntext + 1) {
+    unsigned char* shrunk = realloc(c->text, (c->ntext + 1) * c->unit);
+    if (shrunk) c->text = shrunk;
+  }
+  if (c->capCells > c->ncells) {
+    kvz_cell* shrunk = realloc(c->cells, c->ncells * sizeof *shrunk);
+    if (shrunk) c->cells = shrunk;
+  }
+  return 1;
+}
+
+static void* kvz_table_out_of_memory(kvz_table_ctx* c, kvz_bstr* err) {
+  free(c->cells);
+  free(c->text);
+  kvz_last_rows = 0;
+  if (err) *err = kvz_bstr_alloc("out of memory", 13);
+  return NULL;
+}
+
+kvz_array* kvz_sqlite_get_table(sqlite* db, const char* sql, kvz_bstr* err) {
+  kvz_table_ctx c;
+  if (kvz_fill_table(db, sql, err, sizeof(uint16_t), &c) <= 0) return NULL;
   kvz_array* a = malloc(sizeof *a);
-  if (!c.text) c.text = malloc(sizeof(uint16_t));
-  if (!a || !c.text) {
-    free(a);
-    free(c.cells);
-    free(c.text);
-    kvz_last_rows = 0;
-    if (err) *err = kvz_bstr_alloc("out of memory", 13);
-    return NULL;
-  }
-  a->rows = c.nrow + 1;
-  a->cols = c.ncol;
-  a->cells = c.cells;
-  a->text = c.text;
-  return a;
+  if (a) *a = (kvz_array){c.nrow + 1, c.ncol, c.cells, (const uint16_t*)(void*)c.text};
+  return a ? a : kvz_table_out_of_memory(&c, err);
+}
+
+kvz_byte_array* kvz_sqlite_get_byte_table(sqlite* db, const char* sql, kvz_bstr* err) {
+  kvz_table_ctx c;
+  if (kvz_fill_table(db, sql, err, 1, &c) <= 0) return NULL;
+  kvz_byte_array* a = malloc(sizeof *a);
+  if (a) *a = (kvz_byte_array){c.nrow + 1, c.ncol, c.cells, c.text};
+  return a ? a : kvz_table_out_of_memory(&c, err);
+}
+
+static void kvz_free_table(void* a, const void* cells, const void* text) {
+  free((void*)cells);
+  free((void*)text);
+  free(a);
 }
 
 void kvz_array_free(kvz_array* a) {
-  if (!a) return;
-  free((void*)a->cells);
-  free((void*)a->text);
-  free(a);
+  if (a) kvz_free_table(a, a->cells, a->text);
+}
+
+void kvz_byte_array_free(kvz_byte_array* a) {
+  if (a) kvz_free_table(a, a->cells, a->text);
 }
 
 int32_t kvz_number_of_rows_from_last_call(void) { return kvz_last_rows; }

@@ -356,7 +356,10 @@ bool frmDocument::BuildDocument2(qint32 id, const QString& type, bool bTextOnly)
     }
     myId = getOptions().InsertOpenedDocumentInDB(isAct ? verId : docId, sType, myPId);
     WebBrowser1->hide();
-    WebBrowser1->setBodyHtml(page + sBody);
+    // The browser shares this text as its source: no second copy of a long page.
+    page += sBody;
+    WebBrowser1->setBodyHtml(page);
+    page = QString();
     WebBrowser1->show();
     if (IInfoForm* info = gInfoForm()) info->setTimer1(false);
     setWindowTitle(Title);

@@ -452,11 +452,16 @@ void WebBrowser::render() {
   if (!m_pagePath.isEmpty())
     document()->setBaseUrl(QUrl::fromLocalFile(QFileInfo(m_pagePath).absolutePath() + u'/'));
   QStringList names;
-  const QString page = forRendering(m_head + m_body + m_tail);
-  static const QRegularExpression bodyOpen(QStringLiteral("<body\\b[^>]*>"), kCi);
-  const QRegularExpressionMatch body = bodyOpen.match(page);
+  // The page as Qt takes it is made inside the call and dropped with it: while Qt parses it, the
+  // only other copy is our source.
+  const auto pageForQt = [this, &names] {
+    const QString page = forRendering(m_head + m_body + m_tail);
+    static const QRegularExpression bodyOpen(QStringLiteral("<body\\b[^>]*>"), kCi);
+    const QRegularExpressionMatch body = bodyOpen.match(page);
+    return withoutAnchorNames(page, body.hasMatch() ? int(body.capturedEnd()) : 0, &names);
+  };
   m_anchors.clear();
-  setHtml(withoutAnchorNames(page, body.hasMatch() ? int(body.capturedEnd()) : 0, &names));
+  setHtml(pageForQt());
   indexAnchorMarkers(0, names);
   if (!m_title.isNull()) document()->setMetaInformation(QTextDocument::DocumentTitle, m_title);
 }
@@ -581,8 +586,8 @@ void WebBrowser::indexAnchorMarkers(int from, const QStringList& names) {
     int run = 1;
     while (k + run < marks.size() && marks[k + run] == marks[k] + run) ++run;
     const bool fills = marks[k] == block.position() && run == block.length() - 1;
-    const QTextCursor here(block);
-    const bool inRoot = here.currentFrame() == doc->rootFrame();
+    // Only a marker that fills its block needs its frame (costly to find in a long page).
+    const bool inRoot = fills && QTextCursor(block).currentFrame() == doc->rootFrame();
     const QTextBlock after = block.next();
     // A block before that goes itself is no block to merge with.
     const QTextBlock before = goneTo == block.position() ? QTextBlock() : block.previous();

@@ -11,6 +11,7 @@
 
 #include "AppError.h"
 #include "Cp1251.h"
+#include "cResultText.h"
 #include "kavuzet.h"
 
 namespace {
@@ -24,10 +25,10 @@ struct Binding {
   decltype(&::kvz_sqlite_open) open = nullptr;
   decltype(&::sqlite_close) close = nullptr;
   decltype(&::sqlite_freemem) freemem = nullptr;
-  decltype(&::kvz_sqlite_get_table) getTable = nullptr;
+  decltype(&::kvz_sqlite_get_byte_table) getTable = nullptr;
   decltype(&::kvz_number_of_rows_from_last_call) rowCount = nullptr;
   decltype(&::kvz_sqlite_attach) attach = nullptr;
-  decltype(&::kvz_array_free) arrayFree = nullptr;
+  decltype(&::kvz_byte_array_free) arrayFree = nullptr;
   decltype(&::kvz_bstr_free) bstrFree = nullptr;
   decltype(&::kvz_bstr_bytelen) bstrLen = nullptr;
 };
@@ -96,14 +97,17 @@ QString ansiText(kvz_bstr s) {
   return mrv::fromAnsi(QByteArrayView(s, qsizetype(len(s))));
 }
 
-QString cellText(const kvz_array& a, const kvz_cell& c) {
+QString nameText(const kvz_byte_array& a, const kvz_cell& c) {
   if (c.length < 0) return QString();
-  if (c.length == 0) return QStringLiteral("");
-  return QString(reinterpret_cast<const QChar*>(a.text + c.offset), c.length);
+  return mrv::fromAnsi(
+      QByteArrayView(reinterpret_cast<const char*>(a.text) + c.offset, qsizetype(c.length)));
 }
 
-// One QString per cell straight from the UTF-16 text; the rows share one key index.
-cRecordSet toRecordSet(const kvz_array& a, int rowCount) {
+// The cells are views into the library's array, which the result keeps (one copy, no text per
+// cell until read); the rows share one key index of the column names.
+cRecordSet toRecordSet(std::unique_ptr<kvz_byte_array, void (*)(kvz_byte_array*)> array,
+                       int rowCount) {
+  const kvz_byte_array& a = *array;
   const int nCol = a.cols;
   const int nRow = qMin(rowCount, a.rows - 1);
   if (nRow <= 0 || nCol <= 0) return cRecordSet();
@@ -112,21 +116,44 @@ cRecordSet toRecordSet(const kvz_array& a, int rowCount) {
   columns.reserve(nCol);
   auto index = std::make_shared<cKeyIndex>();
   for (int j = 0; j < nCol; ++j) {
-    QString name = cellText(a, a.cells[j]);
+    QString name = nameText(a, a.cells[j]);
     if (!name.isEmpty()) index->setKey(j, name);
     columns.append(cDBColumn(std::move(name)));
   }
 
-  QList<cDBRow> rows;
-  rows.reserve(nRow);
-  for (int i = 1; i <= nRow; ++i) {
-    const kvz_cell* row = a.cells + qsizetype(i) * nCol;
-    QList<cDBItem> cells;
-    cells.reserve(nCol);
-    for (int j = 0; j < nCol; ++j) cells.emplace_back(cellText(a, row[j]));
-    rows.emplace_back(Items(std::move(cells), index));
+  const kvz_cell* first = a.cells + nCol;
+  const kvz_cell* last = first + qsizetype(nRow) * nCol;
+  // One reference for each cell with a text and one for the building below.
+  qint64 refs = 1;
+  for (const kvz_cell* c = first; c != last; ++c) refs += c->length >= 0;
+  const auto freeFn = array.get_deleter();
+  cResultText* text = cResultText::adopt(array.release(), freeFn, refs);
+
+  qint64 made = 0;
+  try {
+    QList<cDBRow> rows;
+    rows.reserve(nRow);
+    for (const kvz_cell* row = first; row != last; row += nCol) {
+      QList<cDBItem> cells;
+      cells.reserve(nCol);
+      for (int j = 0; j < nCol; ++j) {
+        if (row[j].length < 0) {
+          cells.append(cDBItem());
+        } else {
+          cells.append(cDBItem::adopted(text, row[j].offset, row[j].length));
+          ++made;
+        }
+      }
+      rows.emplace_back(Items(std::move(cells), index));
+    }
+    cRecordSet result(Rows(std::move(rows), nullptr), Columns(std::move(columns), nullptr));
+    text->deref();
+    return result;
+  } catch (...) {
+    // The cells made so far gave their references back; the rest were never handed out.
+    text->deref(refs - made);
+    throw;
   }
-  return cRecordSet(Rows(std::move(rows), nullptr), Columns(std::move(columns), nullptr));
 }
 
 }  // namespace
@@ -157,14 +184,14 @@ bool cKavuzet::getTable(sqlite* db, const QString& sql, QString& error,
                         std::optional<cRecordSet>* result) {
   Binding& b = binding();
   // Everything that frees must be bound before the library hands anything over.
-  auto getFn = bound(b.getTable, "kvz_sqlite_get_table");
+  auto getFn = bound(b.getTable, "kvz_sqlite_get_byte_table");
   auto rowsFn = bound(b.rowCount, "kvz_number_of_rows_from_last_call");
-  auto arrayFree = bound(b.arrayFree, "kvz_array_free");
+  auto arrayFree = bound(b.arrayFree, "kvz_byte_array_free");
   auto bstrFree = bound(b.bstrFree, "kvz_bstr_free");
   bound(b.bstrLen, "kvz_bstr_bytelen");
 
   kvz_bstr err = nullptr;
-  std::unique_ptr<kvz_array, decltype(arrayFree)> array(
+  std::unique_ptr<kvz_byte_array, void (*)(kvz_byte_array*)> array(
       getFn(db, mrv::toAnsi(sql).constData(), &err), arrayFree);
   std::unique_ptr<char, decltype(bstrFree)> errHolder(err, bstrFree);
   const int rowCount = rowsFn();
@@ -174,7 +201,7 @@ bool cKavuzet::getTable(sqlite* db, const QString& sql, QString& error,
     if (error.isEmpty()) error = QStringLiteral("Базата данни отказа заявката без обяснение.");
     return false;
   }
-  if (result) *result = array ? toRecordSet(*array, rowCount) : cRecordSet();
+  if (result) *result = array ? toRecordSet(std::move(array), rowCount) : cRecordSet();
   return true;
 }
 

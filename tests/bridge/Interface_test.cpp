@@ -58,6 +58,45 @@ TEST(Table, ShapeValuesNullsAndText) {
   kvz_array_free(a);
 }
 
+TEST(Table, ByteTableHoldsTheSameCellsAsTheEngineBytes) {
+  MemDb m;
+  rows(m.db,
+       "CREATE TABLE t(n INTEGER, s TEXT, \"\" TEXT);"
+       "INSERT INTO t VALUES(1, 'Закон', 'x'); INSERT INTO t VALUES(2, '', NULL);"
+       "INSERT INTO t VALUES(3, NULL, '')");
+  // Each text as the UTF-16 table gives it and as the byte table gives it, over the same SQL.
+  const char* sqls[] = {"select n, s, \"\" from t order by n", "select s from t where n = 2",
+                        "select n from t where n > 9", "update t set n = n where 0",
+                        "select nope from t"};
+  for (const char* sql : sqls) {
+    kvz_bstr wideErr = nullptr, byteErr = nullptr;
+    kvz_array* wide = kvz_sqlite_get_table(m.db, ansi(sql).c_str(), &wideErr);
+    const int32_t wideCount = kvz_number_of_rows_from_last_call();
+    kvz_byte_array* narrow = kvz_sqlite_get_byte_table(m.db, ansi(sql).c_str(), &byteErr);
+    EXPECT_EQ(kvz_number_of_rows_from_last_call(), wideCount) << sql;
+    EXPECT_EQ(bytes(byteErr), bytes(wideErr)) << sql;
+    ASSERT_EQ(narrow == nullptr, wide == nullptr) << sql;
+    if (wide) {
+      ASSERT_EQ(narrow->rows, wide->rows) << sql;
+      ASSERT_EQ(narrow->cols, wide->cols) << sql;
+      for (int i = 0; i < wide->rows * wide->cols; ++i) {
+        const kvz_cell& w = wide->cells[i];
+        const kvz_cell& b = narrow->cells[i];
+        ASSERT_EQ(b.length, w.length) << sql << " cell " << i;
+        if (w.length <= 0) continue;
+        const std::string text(reinterpret_cast<const char*>(narrow->text) + b.offset,
+                               size_t(b.length));
+        EXPECT_EQ(text, ansi(utf8(wide->text + w.offset, w.length))) << sql << " cell " << i;
+      }
+    }
+    kvz_array_free(wide);
+    kvz_byte_array_free(narrow);
+    kvz_bstr_free(wideErr);
+    kvz_bstr_free(byteErr);
+  }
+  kvz_byte_array_free(nullptr);
+}
+
 TEST(Table, FailureSetsNullErrorBytesAndCounterZero) {
   MemDb m;
   rows(m.db,

@@ -114,3 +114,74 @@ TEST_F(RecordSet, KeptRowOutlivesItsResult) {
   }
   EXPECT_EQ(row->Items().Item("tt").text(), "Закон за счетоводството");
 }
+
+TEST_F(RecordSet, CellsOutliveTheStatementAndReadAlikeAfterLaterQueries) {
+  ASSERT_TRUE(db.ExecNonQuery("INSERT INTO t VALUES (3, 'Държавен вестник', 'бр. 5')"));
+  std::optional<cDBItem> title, nothing, empty;
+  std::optional<Items> third;
+  QList<cDBRow> kept;
+  {
+    auto rs = db.ExecQuery("SELECT id, tt, nb FROM t ORDER BY id");
+    ASSERT_TRUE(rs.has_value());
+    ASSERT_EQ(rs->Rows().Count(), 3);
+    title = rs->Rows().Item(1).Items().Item("tt");
+    nothing = rs->Rows().Item(1).Items().Item("nb");
+    empty = rs->Rows().Item(2).Items().Item("tt");
+    third = rs->Rows().Item(3).Items();
+    for (const cDBRow& row : rs->Rows()) kept << row;
+  }
+  // Later statements on the same connection change and drop what the result was read from.
+  ASSERT_TRUE(db.ExecNonQuery("UPDATE t SET tt = 'друго', nb = 'x'"));
+  auto later = db.ExecQuery("SELECT tt, nb FROM t ORDER BY id");
+  ASSERT_TRUE(later.has_value());
+  EXPECT_EQ(later->Rows().Item(1).Items().Item("tt").text(), "друго");
+  ASSERT_TRUE(db.ExecNonQuery("DROP TABLE t"));
+  later.reset();
+
+  EXPECT_EQ(title->text(), "Закон за счетоводството");
+  EXPECT_EQ(title->Value().toString(), "Закон за счетоводството");
+  EXPECT_TRUE(nothing->isNull());
+  EXPECT_FALSE(nothing->Value().isValid());
+  EXPECT_FALSE(empty->isNull());
+  EXPECT_TRUE(empty->Value().isValid());
+  EXPECT_EQ(third->Item("TT").text(), "Държавен вестник");
+  EXPECT_EQ(third->Item(3).text(), "бр. 5");
+  QStringList ids;
+  for (const cDBRow& row : kept) ids << row.Items().Item("id").text();
+  EXPECT_EQ(ids, QStringList({"1", "2", "3"}));
+
+  // A kept row changed by its holder changes only its own copy.
+  cDBRow copy = kept[2];
+  copy.Items().Item("tt").setValue(QString("променен"));
+  copy.Items().Item("nb").setValue(QVariant());
+  EXPECT_EQ(copy.Items().Item("tt").text(), "променен");
+  EXPECT_TRUE(copy.Items().Item("nb").isNull());
+  EXPECT_EQ(kept[2].Items().Item("tt").text(), "Държавен вестник");
+  EXPECT_EQ(kept[2].Items().Item("nb").text(), "бр. 5");
+}
+
+TEST_F(RecordSet, CellBytesReadAsWindows1251) {
+  // Bytes put in past the program's own conversion, so only the reading side is tested.
+  const struct {
+    const char* hex;
+    const char16_t* text;
+  } cases[] = {
+      {"C0FF", u"Ая"},   {"A8B8", u"Ёё"},          {"B9", u"№"}, {"88", u"€"},
+      {"98", u"\uFFFD"}, {"AB5A415BBB", u"«ZA[»"}, {"20", u" "},
+  };
+  ASSERT_TRUE(db.ExecNonQuery(QString("CREATE TABLE raw (k INTEGER, v TEXT)")));
+  int k = 0;
+  for (const auto& c : cases)
+    ASSERT_TRUE(db.ExecNonQuery(
+        QString("INSERT INTO raw VALUES (%1, CAST(X'%2' AS TEXT))").arg(++k).arg(c.hex)));
+  auto rs = db.ExecQuery("SELECT v FROM raw ORDER BY k");
+  ASSERT_TRUE(rs.has_value());
+  ASSERT_EQ(rs->Rows().Count(), k);
+  k = 0;
+  for (const auto& c : cases) {
+    const cDBItem& cell = rs->Rows().Item(++k).Items().Item("v");
+    const QString expected = QString::fromUtf16(c.text);
+    EXPECT_EQ(cell.text(), expected) << c.hex;
+    EXPECT_EQ(cell.Value().toString(), expected) << c.hex;
+  }
+}

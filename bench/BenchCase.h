@@ -1,0 +1,35 @@
+// Measuring one case of a benchmark in a process of its own: the time and the peak memory above
+// what the process held before the case, so the allocator's earlier cases hide nothing.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QStringList>
+
+class BenchCase {
+ public:
+  struct Figures {
+    double ms = 0;
+    double peakMiB = 0;  // peak resident memory above the process before the case
+    double keptMiB = 0;  // resident memory above it when the case reports, its result alive
+  };
+
+  // In the child: forgets the peak so far and starts the clock.
+  BenchCase();
+  // In the child: prints the figures of the case for the parent to read.
+  void report();
+
+  // Runs this program again with `arguments` and reads the figures it reports.
+  static Figures runFresh(const QStringList& arguments);
+  // Runs `arguments` with "ours" and with `floorCase` appended, `pairs` times each in turn, and
+  // prints one line of medians and ratios.
+  static void comparePrint(const QString& label, const QStringList& arguments, int pairs,
+                           const QString& floorCase = QStringLiteral("floor"));
+
+ private:
+  static qint64 statusKb(const char* field);
+  static double median(QList<double> values);
+
+  qint64 m_baseKb = 0;
+  QElapsedTimer m_clock;
+};
