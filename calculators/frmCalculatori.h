@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "IActivation.h"
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -17,7 +19,7 @@ class QPushButton;
 class QRadioButton;
 class QTreeWidget;
 
-class frmCalculatori : public QWidget {
+class frmCalculatori : public QWidget, public IActivation {
   Q_OBJECT
 
  public:
@@ -32,7 +34,7 @@ class frmCalculatori : public QWidget {
   void showCalculator();
   // Keeps the window at normal size, 6480 twips high and at least 9045 twips wide.
   void Form_Resize();
-  Q_INVOKABLE void Form_Activate();
+  void Form_Activate() override;
 
   void calcMonthlyPay();
   void calcAnnualTax();

@@ -1,6 +1,6 @@
 // The main window (see frmMDIForm.h). Windows of later subsystems are reached by type name
-// through cWindowTypes and their public members by name (Qt properties and invokable methods),
-// so that this window depends on none of them.
+// through cWindowTypes and through the small interfaces of core/widgets, so that this window
+// depends on none of them.
 #include "frmMDIForm.h"
 
 #include <QAction>
@@ -22,11 +22,15 @@
 #include <QUrl>
 #include <exception>
 
+#include "IActivation.h"
 #include "IDocumentForm.h"
+#include "IFormLoad.h"
 #include "IInfoForm.h"
+#include "ILocalFind.h"
 #include "ModStaticOptions.h"
 #include "Twips.h"
 #include "WBCustomizer.h"
+#include "WatchedChanges.h"
 #include "WebBrowser.h"
 #include "cDB.h"
 #include "cDBMul.h"
@@ -34,7 +38,6 @@
 #include "cMdiTiling.h"
 #include "cMenuTable.h"
 #include "cSingleInstance.h"
-#include "WatchedChanges.h"
 #include "cWindowTypes.h"
 #include "cWindows.h"
 #include "clsFontDialog.h"
@@ -210,8 +213,8 @@ void frmMDIForm::refreshWindowList() {
       first = false;
     }
     ++n;
-    QAction* a = m_windowList->addAction(
-        QStringLiteral("&%1 %2").arg(n).arg(sub->widget()->windowTitle()));
+    QAction* a =
+        m_windowList->addAction(QStringLiteral("&%1 %2").arg(n).arg(sub->widget()->windowTitle()));
     a->setProperty("mrvWindowList", true);
     a->setCheckable(true);
     a->setChecked(sub == m_mdi->activeSubWindow());
@@ -302,10 +305,11 @@ void frmMDIForm::warmUpCache() {
     last = ok ? QString::number(id) : QString();
     if (!ok) continue;  // only a number goes into the statement
     const QString sql =
-        k == 1 ? QStringLiteral("SELECT * FROM ds1 LEFT JOIN de1 ON eid=de1.id WHERE dvi=%1").arg(id)
-               : QStringLiteral("SELECT * FROM de%1 LEFT JOIN ds%1 ON eid=de%1.id WHERE dvi=%2")
-                     .arg(k)
-                     .arg(id);
+        k == 1
+            ? QStringLiteral("SELECT * FROM ds1 LEFT JOIN de1 ON eid=de1.id WHERE dvi=%1").arg(id)
+            : QStringLiteral("SELECT * FROM de%1 LEFT JOIN ds%1 ON eid=de%1.id WHERE dvi=%2")
+                  .arg(k)
+                  .arg(id);
     db.ExecQuery(sql, false, qint16(k));
   }
   if (!last.isEmpty()) db.ExecQuery(QStringLiteral("SELECT * FROM el WHERE dti=") + last, false, 0);
@@ -412,7 +416,7 @@ void frmMDIForm::loadInfoWindow() {
   m_infoSub = sub;
   sub->setGeometry(QRect(QPoint(0, 0), m_mdi->contentsRect().size()));
   // Its Load shows it and ends start-up (splash, update check, reminder).
-  QMetaObject::invokeMethod(info, "Form_Load", Qt::DirectConnection);
+  if (auto* load = dynamic_cast<IFormLoad*>(info)) load->Form_Load();
   if (m_infoSub) m_infoSub->raise();
 }
 
@@ -470,8 +474,8 @@ void frmMDIForm::Form_Resize() {
   m_cmdEvents->move(Twips::toPx(widthTw - eventsW - 160), Twips::toPx(55));
   static const int offsets[] = {181, 135, 89, 43};
   for (int i = 0; i < 4; ++i) {
-    m_cmdNav[i]->move(
-        Twips::toPx(widthTw - eventsW - 380 - Twips::kPerPixel * offsets[i]), Twips::toPx(55));
+    m_cmdNav[i]->move(Twips::toPx(widthTw - eventsW - 380 - Twips::kPerPixel * offsets[i]),
+                      Twips::toPx(55));
   }
   const int navLeft = Twips::fromPx(m_cmdNav[0]->x());
   m_frmHoliday->move(Twips::toPx(navLeft - Twips::fromPx(m_frmHoliday->width()) - 40),
@@ -483,8 +487,8 @@ bool frmMDIForm::QueryUnload(int unloadMode) {
   if (unloadMode != 0) return false;
   bool cancel = false;
   step([&] {
-    const int answer = showMsgBox(setting(QStringLiteral("TXT_MDI_RUSUREQUIT")), vbYesNo,
-                                  QStringLiteral("Изход"));
+    const int answer =
+        showMsgBox(setting(QStringLiteral("TXT_MDI_RUSUREQUIT")), vbYesNo, QStringLiteral("Изход"));
     cancel = answer == vbNo;
   });
   if (!cancel) {
@@ -615,9 +619,9 @@ QString frmMDIForm::checkHolidays(int /*iYear*/, int /*iMonth*/) {
   const QDate d =
       QDate::fromString(decodeDate(row.Items().Item(1).Value().toString()), Qt::ISODate);
   if (!d.isValid()) return QString();
-  const QString text = QLocale(QLocale::Bulgarian, QLocale::Bulgaria)
-                           .toString(d, QStringLiteral("dd MMMM yyyy")) +
-                       QStringLiteral("\r\n") + row.Items().Item(2).Value().toString();
+  const QString text =
+      QLocale(QLocale::Bulgarian, QLocale::Bulgaria).toString(d, QStringLiteral("dd MMMM yyyy")) +
+      QStringLiteral("\r\n") + row.Items().Item(2).Value().toString();
   return daysOfWeek.value(d.dayOfWeek() - 1) + QLatin1Char(' ') + text;
 }
 
@@ -843,13 +847,9 @@ void frmMDIForm::Toolbar1_ButtonClick(const QString& key) {
 
 // ---------------------------------------------------------------------------- Window helpers
 
-void frmMDIForm::notAvailable() {
-  showMsgBox(kNotAvailable, vbInformation, kProgramTitleMarker);
-}
+void frmMDIForm::notAvailable() { showMsgBox(kNotAvailable, vbInformation, kProgramTitleMarker); }
 
-bool frmMDIForm::isOpen(QWidget* w) const {
-  return w && !w->property("mrvUnloaded").toBool();
-}
+bool frmMDIForm::isOpen(QWidget* w) const { return w && !w->property("mrvUnloaded").toBool(); }
 
 QList<QWidget*> frmMDIForm::openWindows() const {
   QList<QWidget*> out;
@@ -928,14 +928,11 @@ void frmMDIForm::unloadWindow(QWidget* w) {
 
 void frmMDIForm::onSubWindowActivated(QMdiSubWindow* sub) {
   QWidget* now = sub ? sub->widget() : nullptr;
-  if (m_lastActive && m_lastActive != now && isOpen(m_lastActive) &&
-      m_lastActive->metaObject()->indexOfMethod("Form_Deactivate()") >= 0) {
-    QMetaObject::invokeMethod(m_lastActive, "Form_Deactivate", Qt::DirectConnection);
+  if (m_lastActive && m_lastActive != now && isOpen(m_lastActive)) {
+    if (auto* left = dynamic_cast<IActivation*>(m_lastActive.data())) left->Form_Deactivate();
   }
   m_lastActive = now;
-  if (now && now->metaObject()->indexOfMethod("Form_Activate()") >= 0) {
-    QMetaObject::invokeMethod(now, "Form_Activate", Qt::DirectConnection);
-  }
+  if (auto* active = dynamic_cast<IActivation*>(now)) active->Form_Activate();
 }
 
 // ---------------------------------------------------------------------- Windows of a document
@@ -1010,7 +1007,8 @@ void frmMDIForm::closeAllWindows() {
 // --------------------------------------------------------------------------------------- Menus
 
 void frmMDIForm::reloadStartPage() {
-  if (IInfoForm* info = gInfoForm()) info->webGO(QStringLiteral("info.htm"), QStringLiteral("info"));
+  if (IInfoForm* info = gInfoForm())
+    info->webGO(QStringLiteral("info.htm"), QStringLiteral("info"));
 }
 
 void frmMDIForm::afterUpdate() {
@@ -1063,9 +1061,9 @@ void frmMDIForm::GoToSupportSite() {
   // Only a web address leaves the program, and only through the desktop's own handler.
   const QUrl url(page.trimmed(), QUrl::StrictMode);
   const QString scheme = url.scheme().toLower();
-  const bool web =
-      url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
-      !url.host().isEmpty();
+  const bool web = url.isValid() &&
+                   (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+                   !url.host().isEmpty();
   if (!web || !QDesktopServices::openUrl(url)) {
     showMsgBox(setting(QStringLiteral("TXT_MDI_ERR_LOADING_PAGE")), vbCritical,
                kProgramTitleMarker);
@@ -1168,8 +1166,7 @@ void frmMDIForm::mnuDocument_Click(int index) {
       if (!active) return;
       const bool browserFocused = qobject_cast<WebBrowser*>(active->focusWidget()) != nullptr;
       if ((typeOf(active) != kInfo && browserFocused) || typeOf(active) == kDocument) {
-        if (active->metaObject()->indexOfMethod("callLocalFind()") >= 0)
-          QMetaObject::invokeMethod(active, "callLocalFind", Qt::DirectConnection);
+        if (auto* find = dynamic_cast<ILocalFind*>(active)) find->callLocalFind();
       }
       return;
     }
@@ -1189,8 +1186,8 @@ void frmMDIForm::mnuDocument_Click(int index) {
       // The document window opens its own notes window (it knows its members).
       QMdiSubWindow* sub = m_mdi->activeSubWindow();
       QWidget* doc = sub ? sub->widget() : nullptr;
-      if (typeOf(doc) == kDocument && doc->metaObject()->indexOfMethod("openNotes()") >= 0)
-        QMetaObject::invokeMethod(doc, "openNotes", Qt::DirectConnection);
+      if (auto* form = dynamic_cast<IDocumentForm*>(doc); form && typeOf(doc) == kDocument)
+        form->openNotes();
       return;
     }
     default:
@@ -1211,9 +1208,8 @@ void frmMDIForm::mnuLinks_Click(int index) {
     QWidget* target = nullptr;
     if (index == 0) {
       if (!tag.startsWith(QLatin1Char('V'))) return;
-      int act = 0;
-      QMetaObject::invokeMethod(doc, "GetDocTitidByVerid", Qt::DirectConnection,
-                                Q_RETURN_ARG(int, act), Q_ARG(int, id));
+      auto* form = dynamic_cast<IDocumentForm*>(doc);
+      const int act = form ? form->GetDocTitidByVerid(id) : 0;
       for (QWidget* w : openWindows()) {
         if (typeOf(w) == QLatin1String("frmDocVersionsComp") && w->property("dti").toInt() == act) {
           target = w;

@@ -7,6 +7,8 @@ packages=(
   libsqlite3-dev zlib1g
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core adwaita-icon-theme xdg-utils unrtf
+  imagemagick qt6-translations-l10n
+  xvfb openbox poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -200,8 +200,7 @@ TEST_F(SaveAs, SavesTheThreeFormatsInWindows1251) {
     const QString path = dir + "/zakon." + ext;
     whenShown<QFileDialog>([&, path](QFileDialog* d) {
       if (proposed.isEmpty()) proposed = d->selectedFiles().value(0);
-      d->selectFile(path);
-      static_cast<QDialog*>(d)->accept();
+      WhenShown::acceptFile(d, path);
     });
     qint16 index = 1;
     w->HTMLMenu_Click(index);
@@ -256,8 +255,7 @@ TEST_F(SaveAs, AnsweringNoKeepsTheOldFileAndAskAgain) {
     ++dialogs;
     if (dialogs == 1) {
       answerMessage(0);  // No (buttons count from the right): the dialog comes again
-      d->selectFile(path);
-      static_cast<QDialog*>(d)->accept();
+      WhenShown::acceptFile(d, path);
       whenShown<QFileDialog>(answer);
     } else {
       d->reject();
