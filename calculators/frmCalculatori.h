@@ -115,9 +115,12 @@ class frmCalculatori : public QWidget, public IActivation {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // The work area's frame of the window gets its buttons when the window is put in it.
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void nameBoxesByLabels(QWidget* frame);
   void buildMonthlyPay(QWidget* f);
   void buildAnnualTax(QWidget* f);
   void buildStatutoryInterest(QWidget* f);

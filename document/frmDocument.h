@@ -110,6 +110,7 @@ class frmDocument : public QWidget, public IDocumentForm, public ILocalFind {
  private:
   void setLoadingCaption();
   void fillVersionList(const QString& vtd, qint32 verid);
+  void fitVersionList();
   void cboVersion_Click();
   void onTreeItemClicked(QTreeWidgetItem* item);
   void onDocumentComplete(WebBrowser* browser);

@@ -16,12 +16,14 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <exception>
 
+#include "CorePictures.h"
 #include "IActivation.h"
 #include "IDocumentForm.h"
 #include "IFormLoad.h"
@@ -128,6 +130,15 @@ frmMDIForm::frmMDIForm(QWidget* parent) : QMainWindow(parent) {
   m_mdi->setObjectName(QStringLiteral("mdiArea"));
   m_mdi->setBackground(palette().brush(QPalette::Dark));
   setCentralWidget(m_mdi);
+  // The info window fills the work area whenever its size changes, whichever comes first: the
+  // first resize or the window manager's maximising.
+  m_mdi->viewport()->installEventFilter(this);
+  // Every window that has no picture of its own shows the program's.
+  if (QApplication::windowIcon().isNull()) {
+    QIcon icon;
+    for (int size : {16, 32, 48}) icon.addPixmap(CorePictures::logo(size));
+    QApplication::setWindowIcon(icon);
+  }
   connect(m_mdi, &QMdiArea::subWindowActivated, this, &frmMDIForm::onSubWindowActivated);
   buildMenus();
   m_toolbar = new QToolBar(QStringLiteral("Toolbar1"), this);
@@ -223,6 +234,8 @@ void frmMDIForm::refreshWindowList() {
       if (!target) return;
       if (target->isMinimized()) target->showNormal();
       m_mdi->setActiveSubWindow(target);
+      // Choosing the info window here is going back to it.
+      if (target == m_infoSub) setMainToBottom(true);
     });
   }
 }
@@ -414,7 +427,9 @@ void frmMDIForm::loadInfoWindow() {
   cWindows::add(info);
   QMdiSubWindow* sub = m_mdi->addSubWindow(info, Qt::FramelessWindowHint);
   m_infoSub = sub;
-  sub->setGeometry(QRect(QPoint(0, 0), m_mdi->contentsRect().size()));
+  // Whatever raises it (an activation, a click, arranging), it goes back behind the others.
+  sub->installEventFilter(this);
+  sub->setGeometry(m_mdi->viewport()->rect());
   // Its Load shows it and ends start-up (splash, update check, reminder).
   if (auto* load = dynamic_cast<IFormLoad*>(info)) load->Form_Load();
   if (m_infoSub) m_infoSub->raise();
@@ -422,7 +437,15 @@ void frmMDIForm::loadInfoWindow() {
 
 void frmMDIForm::sizeInfoWindow() {
   if (!m_infoSub) return;
-  m_infoSub->setGeometry(QRect(QPoint(0, 0), m_mdi->contentsRect().size()));
+  const QRect all = m_mdi->viewport()->rect();
+  if (m_infoSub->isMinimized() || m_infoSub->isMaximized()) m_infoSub->showNormal();
+  if (m_infoSub->geometry() != all) m_infoSub->setGeometry(all);
+}
+
+void frmMDIForm::keepInfoBehind() {
+  if (!m_infoSub) return;
+  const QList<QMdiSubWindow*> order = m_mdi->subWindowList(QMdiArea::StackingOrder);
+  if (!order.isEmpty() && order.first() != m_infoSub) m_infoSub->lower();
 }
 
 void frmMDIForm::AutomaticInternetUpdates() {
@@ -465,10 +488,7 @@ void frmMDIForm::Form_Resize() {
       if (QWidget* f = frameOf(w)) f->hide();
     }
   }
-  if (!m_firstResize) {
-    m_firstResize = true;
-    sizeInfoWindow();
-  }
+  sizeInfoWindow();
   const int widthTw = Twips::fromPx(width());
   const int eventsW = Twips::fromPx(m_cmdEvents->width());
   m_cmdEvents->move(Twips::toPx(widthTw - eventsW - 160), Twips::toPx(55));
@@ -553,6 +573,8 @@ void frmMDIForm::sb_PanelClick(int panel) {
 }
 
 bool frmMDIForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && m_mdi && watched == m_mdi->viewport()) sizeInfoWindow();
+  if (event->type() == QEvent::ZOrderChange && m_infoSub && watched == m_infoSub) keepInfoBehind();
   if (event->type() == QEvent::MouseButtonRelease) {
     if (watched == m_panel1) sb_PanelClick(1);
     if (watched == m_panel2) sb_PanelClick(2);
@@ -792,6 +814,8 @@ void frmMDIForm::fillToolbar() {
     a->setProperty("key", def.key);
     a->setProperty("pictureKey", def.key);
     a->setToolTip(def.tooltip);
+    // A screen reader names the button by what its tooltip says.
+    if (QWidget* button = m_toolbar->widgetForAction(a)) button->setAccessibleName(def.tooltip);
     const QString key = def.key;
     connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
     m_buttons.insert(def.key, a);
@@ -875,7 +899,18 @@ QWidget* frmMDIForm::activeDocument() const {
 QMdiSubWindow* frmMDIForm::addChild(QWidget* window) {
   if (!window) return nullptr;
   if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) return sub;
-  return m_mdi->addSubWindow(window);
+  // A window placed by hand has no layout to ask for a size: the frame takes the size the
+  // window was designed at, as far as the work area has room.
+  const QSize designed = window->size();
+  const bool placed = !window->layout();
+  QMdiSubWindow* sub = m_mdi->addSubWindow(window);
+  if (placed && !designed.isEmpty()) {
+    sub->ensurePolished();
+    const QMargins frame = sub->contentsMargins();
+    const QSize room = m_mdi->viewport()->size();
+    sub->resize(designed.grownBy(frame).boundedTo(room));
+  }
+  return sub;
 }
 
 QWidget* frmMDIForm::loadWindow(const QString& typeName) {
@@ -933,6 +968,8 @@ void frmMDIForm::onSubWindowActivated(QMdiSubWindow* sub) {
   }
   m_lastActive = now;
   if (auto* active = dynamic_cast<IActivation*>(now)) active->Form_Activate();
+  // Activating a child raises it; the info window still lies behind every other one.
+  keepInfoBehind();
 }
 
 // ---------------------------------------------------------------------- Windows of a document
@@ -959,12 +996,24 @@ void frmMDIForm::hideChildrenOf(QWidget* oForm) {
 }
 
 void frmMDIForm::restoreChildrenOf(QWidget* oForm) {
-  if (!oForm) return;
+  if (!oForm || m_restoring) return;
   QPointer<QWidget> form(oForm);
   const QString tag = cWindows::tag(oForm);
   if (tag.trimmed().isEmpty()) return;
   const QString type = typeOf(oForm);
-  oForm->setFocus();
+  // The focus and the messages let through resize other windows, whose handlers come back
+  // here: one restore at a time. The focus goes to the window only while it is the active
+  // one and no other child holds the focus, so the resize of a window that the work area
+  // is just leaving (a maximised one giving way to a new one) never takes the activation back.
+  m_restoring = true;
+  const auto done = qScopeGuard([this] { m_restoring = false; });
+  QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(oForm->parentWidget());
+  QWidget* focus = QApplication::focusWidget();
+  QMdiSubWindow* focusSub = nullptr;
+  for (QWidget* p = focus; p && !focusSub; p = p->parentWidget())
+    focusSub = qobject_cast<QMdiSubWindow*>(p);
+  const bool focusElsewhere = focusSub && focusSub != sub;
+  if (!sub || (sub == m_mdi->activeSubWindow() && !focusElsewhere)) oForm->setFocus();
   letMessagesThrough();
   if (!form) return;
   if (!frameOf(form)->isMaximized()) {

@@ -28,6 +28,7 @@
 #include <QTimer>
 
 #include "Cp1251.h"
+#include "WebBrowserAccessible.h"
 
 namespace {
 
@@ -317,6 +318,7 @@ WebBrowser::WebBrowser(QWidget* parent)
   setOpenLinks(false);
   setOpenExternalLinks(false);
   connect(this, &QTextBrowser::anchorClicked, this, &WebBrowser::onAnchorClicked);
+  WebBrowserAccessible::install();
 }
 
 void WebBrowser::setRootFolder(const QString& folder) {
