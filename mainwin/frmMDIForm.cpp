@@ -49,6 +49,7 @@
 #include "modDateCode.h"
 #include "modMain.h"
 #include "modMessage.h"
+#include "modRegistry.h"
 
 const QColor frmMDIForm::kEventsWhite = QColor(0xff, 0xff, 0xff);
 const QColor frmMDIForm::kEventsRed = QColor(0xff, 0x80, 0x80);
@@ -1113,7 +1114,15 @@ void frmMDIForm::GoToSupportSite() {
   const bool web = url.isValid() &&
                    (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
                    !url.host().isEmpty();
-  if (!web || !QDesktopServices::openUrl(url)) {
+  // The desktop starts its opener whether or not a web browser is there to open the page: ask
+  // it first whether it has one, so that a failure is not taken for success.
+  QString browser;
+  const bool hasBrowser =
+      readRegValue(HKEY_LOCAL_MACHINE,
+                   QStringLiteral("SOFTWARE\\Classes\\HTTP\\shell\\open\\command"), QString(),
+                   browser) &&
+      !browser.trimmed().isEmpty();
+  if (!web || !hasBrowser || !QDesktopServices::openUrl(url)) {
     showMsgBox(setting(QStringLiteral("TXT_MDI_ERR_LOADING_PAGE")), vbCritical,
                kProgramTitleMarker);
   }

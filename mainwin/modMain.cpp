@@ -3,13 +3,16 @@
 #include "modMain.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
+#include <QTranslator>
 #include <exception>
 
 #include "ModStaticOptions.h"
 #include "WebBrowser.h"
-#include "clsFontDialog.h"
 #include "cWindowTypes.h"
+#include "clsFontDialog.h"
 #include "frmMDIForm.h"
 #include "frmNewStuff.h"
 #include "frmOtvarqniDokumenti.h"
@@ -30,6 +33,20 @@ void letMessagesThrough(int times = 1) {
 }
 }  // namespace
 
+bool loadQtTranslation() {
+  static QTranslator* loaded = nullptr;
+  if (loaded) return true;
+  auto* qt = new QTranslator(qApp);
+  if (!qt->load(QLocale(QLocale::Bulgarian, QLocale::Bulgaria), QStringLiteral("qtbase"),
+                QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+      !QCoreApplication::installTranslator(qt)) {
+    delete qt;
+    return false;
+  }
+  loaded = qt;
+  return true;
+}
+
 void registerMainWindowTypes() {
   cWindowTypes::add(QStringLiteral("frmVremeviProzorec"), [] { return new frmVremeviProzorec; });
   cWindowTypes::add(QStringLiteral("frmNewStuff"), [] { return new frmNewStuff(nullptr); });
@@ -40,6 +57,7 @@ void registerMainWindowTypes() {
 int Main() {
   try {
     gMDIClosed = false;
+    loadQtTranslation();
     upgradeUserSettings();
     gFontDialog = std::make_unique<clsFontDialog>();
     readFontOptions(*gFontDialog);

@@ -146,6 +146,15 @@ QWidget* Desktop::openFromMenu(const QString& menu, int index, const QString& ty
   return found;
 }
 
+void Desktop::type(QWidget* w, const QString& text) {
+  for (const QChar c : text) {
+    const QString one(c);
+    const Qt::Key key = c == u' ' ? Qt::Key_Space : Qt::Key_unknown;
+    QTest::sendKeyEvent(QTest::Press, w, key, one, Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, w, key, one, Qt::NoModifier);
+  }
+}
+
 QStringList Desktop::links(WebBrowser* b, const QString& part) {
   QStringList out;
   for (QTextBlock block = b->document()->begin(); block.isValid(); block = block.next()) {

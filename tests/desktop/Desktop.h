@@ -58,6 +58,8 @@ class Desktop {
   static QWidget* openFromMenu(const QString& menu, int index, const QString& type);
   // A real click in a widget at a point (its centre by default); a double click when asked.
   static void click(QWidget* w, QPoint at = QPoint(-1, -1), bool twice = false);
+  // Types the text into the widget key by key, Cyrillic letters too.
+  static void type(QWidget* w, const QString& text);
   // Clicks the first link of the page whose address contains `part`; false when none shows.
   static bool clickLink(WebBrowser* b, const QString& part);
   // The addresses of the page's links that contain `part`.

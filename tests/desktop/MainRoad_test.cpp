@@ -6,9 +6,12 @@
 #include <QAccessible>
 #include <QAccessibleTextInterface>
 #include <QApplication>
+#include <QFontDialog>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
@@ -22,6 +25,7 @@
 #include "ModStaticOptions.h"
 #include "MsgAnswerer.h"
 #include "WebBrowser.h"
+#include "WhenShown.h"
 #include "cTransientDocList.h"
 #include "cWindows.h"
 #include "clsOptions.h"
@@ -30,6 +34,7 @@
 #include "frmMain.h"
 #include "frmOtvarqniDokumenti.h"
 #include "frmPrepratki.h"
+#include "frmRemarks.h"
 #include "frmToPrepratki.h"
 #include "frmVremeviProzorec.h"
 #include "stCalendar.h"
@@ -78,6 +83,9 @@ TEST(MainRoad, StartShowsTheInfoWindowFillingTheWorkArea) {
   ASSERT_TRUE(Desktop::waitFor([] { return info()->isVisible(); }));
   Desktop::expectInfoFillsAndStaysBehind();
   Desktop::expectPicturesLoad(info()->wbInfo());
+  // Qt's own dialogs speak Bulgarian.
+  EXPECT_NE(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Print"));
+  EXPECT_NE(QCoreApplication::translate("QFileDialog", "Save As"), QStringLiteral("Save As"));
   Desktop::shot("start");
 }
 
@@ -328,6 +336,67 @@ TEST(MainRoad, TheCalculatorsShowWithoutAMaximiseButton) {
   Desktop::settle();
   for (QWidget* d : documents())
     EXPECT_FALSE(Desktop::frameOf(d)->isMinimized()) << "closing a window minimised a document";
+}
+
+// Brings a document window forward with a click on its frame's title.
+frmDocument* clickDocument(int index) {
+  auto* d = qobject_cast<frmDocument*>(documents().value(index));
+  if (!d) return nullptr;
+  QMdiSubWindow* sub = Desktop::subOf(d);
+  if (sub->isMinimized()) sub->showNormal();
+  Desktop::click(sub, QPoint(sub->width() / 3, 8));
+  Desktop::waitFor([d] { return Desktop::activeChild() == d; });
+  return d;
+}
+
+TEST(MainRoad, TheNotesWindowShowsTheStoredNote) {
+  frmDocument* d = clickDocument(0);
+  ASSERT_NE(d, nullptr);
+  const QString note = QStringLiteral("Да се провери до края на месеца.");
+  for (const bool write : {true, false}) {
+    QWidget* w =
+        Desktop::openFromMenu(QStringLiteral("mnuDocument"), 9, QStringLiteral("frmRemarks"));
+    ASSERT_NE(w, nullptr);
+    auto* notes = qobject_cast<frmRemarks*>(w);
+    Desktop::expectShownNormalActive(notes);
+    Desktop::expectTextsFit(notes);
+    if (write) {
+      notes->txt->clear();
+      Desktop::type(notes->txt, note);
+      Desktop::shot("notes");
+      QPointer<frmRemarks> guard(notes);
+      Desktop::click(notes->Command1);
+      ASSERT_TRUE(Desktop::waitFor([guard] { return !guard || !guard->isVisible(); }));
+      EXPECT_TRUE(Desktop::waitFor([d] { return d->iNotesExist > 0; }));
+    } else {
+      EXPECT_EQ(notes->txt->toPlainText(), note) << "the stored note is not shown";
+      Desktop::closeWindow(notes);
+    }
+    // The document window is active again once the notes have gone.
+    EXPECT_TRUE(Desktop::waitFor([d] { return Desktop::activeChild() == d; }));
+  }
+}
+
+TEST(MainRoad, TheFontDialogShowsTheFontInUseWithASample) {
+  bool seen = false;
+  WhenShown::run<QFontDialog>([&](QFontDialog* d) {
+    seen = true;
+    const QFont f = d->currentFont();
+    EXPECT_FALSE(f.italic()) << "the dialog preselects " << f.styleName().toStdString();
+    EXPECT_FALSE(f.styleName().contains(QStringLiteral("Oblique")));
+    QString sample;
+    for (QGroupBox* g : d->findChildren<QGroupBox*>()) {
+      if (!g->isVisible()) continue;
+      for (QLineEdit* e : g->findChildren<QLineEdit*>()) sample += e->text();
+    }
+    EXPECT_FALSE(sample.trimmed().isEmpty()) << "the sample is empty";
+    EXPECT_NE(d->windowTitle(), QStringLiteral("Select Font"));
+    Desktop::shot("font-dialog");
+    d->reject();
+  });
+  Desktop::clickMenu(QStringLiteral("mnuPreferences"), 1);
+  EXPECT_TRUE(Desktop::waitFor([&] { return seen; }));
+  Desktop::expectAlive();
 }
 
 TEST(MainRoad, ToolbarTreesAndPanesCarryReadableNames) {
