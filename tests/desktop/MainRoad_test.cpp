@@ -89,6 +89,22 @@ TEST(MainRoad, StartShowsTheInfoWindowFillingTheWorkArea) {
   Desktop::shot("start");
 }
 
+TEST(MainRoad, TheInfoWindowFollowsTheMainWindowsSize) {
+  frmMDIForm* m = Desktop::main();
+  m->showNormal();
+  ASSERT_TRUE(Desktop::waitFor([m] { return !m->isMaximized(); }));
+  m->resize(900, 700);
+  ASSERT_TRUE(Desktop::waitFor([m] { return m->width() == 900 && m->height() == 700; }));
+  Desktop::settle();
+  Desktop::expectInfoFillsAndStaysBehind();
+  Desktop::shot("main-window-smaller");
+  m->showMaximized();
+  ASSERT_TRUE(Desktop::waitFor([m] { return m->isMaximized(); }));
+  ASSERT_TRUE(Desktop::waitFor([] { return Desktop::workArea().width() > 900; }));
+  Desktop::settle();
+  Desktop::expectInfoFillsAndStaysBehind();
+}
+
 TEST(MainRoad, EachTabCanBeSeenAndChosen) {
   QTabBar* tabs = info()->TabStrip1();
   ASSERT_GE(tabs->count(), 2);
