@@ -58,8 +58,16 @@ void WebBrowserAccessible::refresh() const {
   const int count = doc->characterCount();
   for (int pos = 0; pos < count - 1; ++pos) {
     QChar c = doc->characterAt(pos);
-    if (isMarker(c)) continue;
-    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = u'\n';
+    // A marker stands between two blocks (a paragraph and a table cell): the reader reads a
+    // line break there, once.
+    if (isMarker(c)) {
+      if (m_text.isEmpty() || m_text.back() == u'\n') continue;
+      c = u'\n';
+    }
+    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
+      if (!m_text.isEmpty() && m_text.back() == u'\n') continue;
+      c = u'\n';
+    }
     if (c == QChar::Nbsp) c = u' ';
     m_text += c;
     m_positions << pos;
@@ -77,6 +85,12 @@ int WebBrowserAccessible::toPosition(int offset) const {
   if (m_positions.isEmpty()) return 0;
   if (offset >= m_positions.size()) return m_positions.last() + 1;
   return m_positions.at(qMax(0, offset));
+}
+
+int WebBrowserAccessible::toEndPosition(int offset) const {
+  refresh();
+  if (m_positions.isEmpty() || offset <= 0) return toPosition(0);
+  return m_positions.at(qMin(offset, int(m_positions.size())) - 1) + 1;
 }
 
 void WebBrowserAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const {
@@ -106,7 +120,7 @@ void WebBrowserAccessible::setSelection(int selectionIndex, int startOffset, int
   if (selectionIndex != 0) return;
   QTextCursor c(browser()->document());
   c.setPosition(toPosition(startOffset));
-  c.setPosition(toPosition(endOffset), QTextCursor::KeepAnchor);
+  c.setPosition(toEndPosition(endOffset), QTextCursor::KeepAnchor);
   browser()->setTextCursor(c);
 }
 
@@ -147,7 +161,7 @@ int WebBrowserAccessible::offsetAtPoint(const QPoint& point) const {
 
 void WebBrowserAccessible::scrollToSubstring(int startIndex, int endIndex) {
   QTextCursor c(browser()->document());
-  c.setPosition(toPosition(endIndex));
+  c.setPosition(toEndPosition(endIndex));
   browser()->setTextCursor(c);
   browser()->ensureCursorVisible();
   c.setPosition(toPosition(startIndex));

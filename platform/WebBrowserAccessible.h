@@ -41,6 +41,8 @@ class WebBrowserAccessible : public QAccessibleWidget, public QAccessibleTextInt
   void refresh() const;
   int toOffset(int position) const;
   int toPosition(int offset) const;
+  // The document position just after the offset's last character.
+  int toEndPosition(int offset) const;
 
   mutable QString m_text;
   mutable QList<int> m_positions;
