@@ -15,10 +15,12 @@ class IDocumentForm {
   virtual void HTMLMenu_Click(qint16& Index) = 0;
   // The document's type: "1" for an act.
   virtual QString documentType() const = 0;
+  // The title shown in its caption.
+  virtual QString documentTitle() const { return QString(); }
   // The window itself, which the menu pops up over.
   virtual QWidget* documentWindow() = 0;
-  // Opens the notes window on the document.
-  virtual void openNotes() = 0;
+  // Opens the notes window on the document; stand-ins without notes open nothing.
+  virtual void openNotes() {}
   // The id of the act whose version verId is, 0 when there is none.
-  virtual int GetDocTitidByVerid(int verId) = 0;
+  virtual int GetDocTitidByVerid(int /*verId*/) { return 0; }
 };

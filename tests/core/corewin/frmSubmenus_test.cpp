@@ -23,8 +23,6 @@ class DocumentStandIn : public QWidget, public IDocumentForm {
   }
   QString documentType() const override { return type; }
   QWidget* documentWindow() override { return this; }
-  void openNotes() override {}
-  int GetDocTitidByVerid(int) override { return 0; }
   QString type;
   QList<int> clicks;
 };
