@@ -4,14 +4,18 @@
 //
 // The suite runs inside the real program (app/main.cpp, see DesktopMain.cpp) once its start-up
 // has ended, on an X server with a window manager (run-desktop.sh). Each TEST is one step of the
-// walk and runs in the order written; a step starts from what the previous one left. A step for
-// a new window reads:
+// walk and runs in the order written, the files in the order CMakeLists.txt lists them (a new
+// file of steps goes before LastSteps_test.cpp, which closes all and leaves); a step starts from
+// what the previous one left.
+// A step for a new window reads:
 //
 //   QWidget* w = Desktop::openFromMenu("mnuExtras", 13, "frmCalculatori");  // real clicks
 //   ASSERT_NE(w, nullptr);
 //   Desktop::expectUsable(w);        // shown, normal, active, inside the work area, not covered,
-//                                    // its texts not clipped, its icon the program's
+//                                    // its texts not clipped
+//   Desktop::expectProgramIcon(w);   // for a window that shows no picture of its own
 //   Desktop::expectDesignedSize(w, QSize(9000, 6000));   // twips, as the design gives it
+//   // a modal window: WhenShown::run<T>([](T* d) { ...; d->accept(); }) before the click
 //   Desktop::shot("calculators");    // the screen, into <build>/desktop-shots
 //   Desktop::closeWindow(w);
 //   Desktop::expectAlive();          // the program still runs, its main window whole

@@ -1,6 +1,7 @@
 // The main road of a user on the sample database, step by step in this order: start, the tabs,
 // a category, a title, the document window and its links, the link windows, the lists of
-// documents, the past date, the calculators, arranging windows, closing all and leaving.
+// documents, the past date, the calculators, notes and fonts, arranging windows. Closing all
+// and leaving are the last steps (LastSteps_test.cpp).
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -22,13 +23,10 @@
 
 #include "Desktop.h"
 #include "IMainForm.h"
-#include "ModStaticOptions.h"
-#include "MsgAnswerer.h"
 #include "WebBrowser.h"
 #include "WhenShown.h"
 #include "cTransientDocList.h"
 #include "cWindows.h"
-#include "clsOptions.h"
 #include "frmDocument.h"
 #include "frmMDIForm.h"
 #include "frmMain.h"
@@ -476,22 +474,6 @@ TEST(MainRoad, ArrangedAndMinimisedWindowsStayInFrontOfTheInfoWindow) {
   EXPECT_FALSE(Desktop::subOf(d)->visibleRegion().isEmpty())
       << "the minimised window is hidden by the info window";
   Desktop::shot("info-in-front");
-}
-
-TEST(MainRoad, CloseAllLeavesTheInfoWindow) {
-  Desktop::clickMenu(QStringLiteral("mnuWindows"), 3);
-  ASSERT_TRUE(Desktop::waitFor([] { return documents().isEmpty(); }));
-  Desktop::expectAlive();
-  Desktop::expectInfoFillsAndStaysBehind();
-  Desktop::shot("all-closed");
-}
-
-TEST(MainRoad, ExitEndsTheProgram) {
-  MsgAnswerer yes(getOptions().DBProperty(QStringLiteral("TXT_YES")));
-  QPointer<frmMDIForm> m(Desktop::main());
-  Desktop::clickMenu(QStringLiteral("mnuFile"), 15);
-  EXPECT_TRUE(Desktop::waitFor([m] { return !m || !m->isVisible(); })) << "the program stayed";
-  EXPECT_EQ(yes.texts.size(), 1);
 }
 
 }  // namespace
