@@ -137,19 +137,24 @@ QTreeWidgetItem* listedCategory(QTreeWidget* tree) {
   return nullptr;
 }
 
-TEST(MainRoad, ACategoryListsItsTitlesWithTheirPictures) {
+// Clicks the first tab and its first category without sub-categories; true once the pane lists
+// its titles.
+bool listFirstCategory() {
   QTreeWidget* tree = info()->tvCats();
   Desktop::click(info()->TabStrip1(), info()->TabStrip1()->tabRect(0).center());
-  QTreeWidgetItem* leaf = nullptr;
-  for (int tries = 0; tries < 40 && !leaf; ++tries) leaf = listedCategory(tree);
-  ASSERT_NE(leaf, nullptr);
+  QTreeWidgetItem* leaf = listedCategory(tree);
+  if (!leaf) return false;
   tree->scrollToItem(leaf);
-  QTest::qWait(0);
+  Desktop::settle();
   Desktop::click(tree->viewport(), tree->visualItemRect(leaf).center());
-  ASSERT_TRUE(Desktop::waitFor([] {
+  return Desktop::waitFor([] {
     return !Desktop::links(info()->wbInfo(), "loadver=").isEmpty() ||
            !Desktop::links(info()->wbInfo(), "loadtit=").isEmpty();
-  })) << "no titles listed";
+  });
+}
+
+TEST(MainRoad, ACategoryListsItsTitlesWithTheirPictures) {
+  ASSERT_TRUE(listFirstCategory()) << "no titles listed";
   Desktop::expectPicturesLoad(info()->wbInfo());
   Desktop::expectInfoFillsAndStaysBehind();
   Desktop::shot("category");
@@ -474,6 +479,35 @@ TEST(MainRoad, ArrangedAndMinimisedWindowsStayInFrontOfTheInfoWindow) {
   EXPECT_FALSE(Desktop::subOf(d)->visibleRegion().isEmpty())
       << "the minimised window is hidden by the info window";
   Desktop::shot("info-in-front");
+}
+
+// Back in the info window with documents open, a title brings its window forward or opens it:
+// shown, normal and active, whatever the info window's own activation did to the others.
+TEST(MainRoad, ATitleClickedWhileDocumentsAreOpenShowsItsWindow) {
+  ASSERT_TRUE(listFirstCategory());
+  const QStringList titles = Desktop::links(info()->wbInfo(), "loadver=");
+  ASSERT_FALSE(titles.isEmpty());
+  for (const QString& title : {titles.first(), titles.last()}) {
+    const QList<QWidget*> before = documents();
+    ASSERT_TRUE(Desktop::clickLink(info()->wbInfo(), title));
+    ASSERT_TRUE(Desktop::waitFor([&] {
+      auto* d = qobject_cast<frmDocument*>(Desktop::activeChild());
+      return d && (builtSince(before) == d || before.contains(d));
+    })) << "no document window came forward for "
+        << title.toStdString();
+    Desktop::settle();
+    auto* d = qobject_cast<frmDocument*>(Desktop::activeChild());
+    ASSERT_NE(d, nullptr);
+    // A window brought forward keeps the size it was given; a new one has its designed size.
+    if (before.contains(d)) {
+      Desktop::expectUsable(d);
+      EXPECT_FALSE(d->WebBrowser1->visibleRegion().isEmpty()) << "the page cannot be seen";
+    } else {
+      expectDocumentShown(d);
+    }
+    Desktop::expectInfoFillsAndStaysBehind();
+    Desktop::shot(QStringLiteral("title-again"));
+  }
 }
 
 }  // namespace
