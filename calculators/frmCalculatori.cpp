@@ -162,6 +162,7 @@ frmCalculatori::frmCalculatori(QWidget* parent) : QWidget(parent) {
     markRed(b, true);
     b->installEventFilter(this);
   }
+  for (QWidget* f : frmCalc1) nameBoxesByLabels(f);
   cmdClose = FormDesign::add<QPushButton>(this, "cmdClose", 3480, 5520, 2175, 375,
                                           QStringLiteral("Затвори"));
   connectHandlers();
@@ -169,6 +170,25 @@ frmCalculatori::frmCalculatori(QWidget* parent) : QWidget(parent) {
 }
 
 frmCalculatori::~frmCalculatori() = default;
+
+void frmCalculatori::nameBoxesByLabels(QWidget* frame) {
+  // A screen reader names a box by the caption on its left in the same line.
+  const QList<QLabel*> labels = frame->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+  for (QLineEdit* b : frame->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
+    QLabel* best = nullptr;
+    for (QLabel* l : labels) {
+      const bool sameLine =
+          qAbs(l->geometry().center().y() - b->geometry().center().y()) <= b->height() / 2 + 2;
+      if (!sameLine || l->text().trimmed().isEmpty() || l->geometry().left() >= b->x()) continue;
+      if (!best || l->geometry().left() > best->geometry().left()) best = l;
+    }
+    if (!best) continue;
+    QString name = best->text().trimmed();
+    while (name.endsWith(u':')) name.chop(1);
+    b->setAccessibleName(name.trimmed());
+    best->setBuddy(b);
+  }
+}
 
 // ------------------------------------------------------------------------------------- Frames
 
@@ -495,6 +515,14 @@ void frmCalculatori::placeOnLoad() {
       if (tw(at.y()) > tw(main->frameGeometry().height()) - 4000) at.setY(Twips::toPx(150));
     }
   }
+  // The window manager's maximised main window may leave less room than the stored place.
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(f)) {
+    if (QMdiArea* area = sub->mdiArea()) {
+      const QSize room = area->viewport()->size();
+      at.setX(qMax(0, qMin(at.x(), room.width() - f->width())));
+      at.setY(qMax(0, qMin(at.y(), room.height() - f->height())));
+    }
+  }
   f->move(at);
 }
 
@@ -504,6 +532,17 @@ void frmCalculatori::storeSettings() {
   step([&] { options.setDBProperty(kTopKey, QString::number(tw(f->y()))); });
   step([&] { options.setDBProperty(kLeftKey, QString::number(tw(f->x()))); });
   step([&] { options.setDBProperty(kFaceKey, QString::number(List1->currentRow())); });
+}
+
+bool frmCalculatori::event(QEvent* event) {
+  if (event->type() == QEvent::ParentChange) {
+    // Without CustomizeWindowHint the frame adds the buttons it was not given: no maximising.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+      sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint);
+  }
+  return QWidget::event(event);
 }
 
 void frmCalculatori::showEvent(QShowEvent* event) {
@@ -540,8 +579,6 @@ frmCalculatori* frmCalculatori::showCalculators() {
     IMainForm* main = gMainForm();
     if (main) sub = main->addChild(w);
     if (sub) {
-      sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
       sub->setAttribute(Qt::WA_DeleteOnClose);
     } else {
       // Without a work area the window stays on top of the main window.

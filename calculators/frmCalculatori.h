@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "IActivation.h"
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -17,7 +19,7 @@ class QPushButton;
 class QRadioButton;
 class QTreeWidget;
 
-class frmCalculatori : public QWidget {
+class frmCalculatori : public QWidget, public IActivation {
   Q_OBJECT
 
  public:
@@ -32,7 +34,7 @@ class frmCalculatori : public QWidget {
   void showCalculator();
   // Keeps the window at normal size, 6480 twips high and at least 9045 twips wide.
   void Form_Resize();
-  Q_INVOKABLE void Form_Activate();
+  void Form_Activate() override;
 
   void calcMonthlyPay();
   void calcAnnualTax();
@@ -113,9 +115,12 @@ class frmCalculatori : public QWidget {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // The work area's frame of the window gets its buttons when the window is put in it.
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void nameBoxesByLabels(QWidget* frame);
   void buildMonthlyPay(QWidget* f);
   void buildAnnualTax(QWidget* f);
   void buildStatutoryInterest(QWidget* f);

@@ -16,6 +16,8 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -95,8 +97,10 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent) {
   WebBrowser2->hide();
   TreeView1 = FormDesign::add<QTreeWidget>(this, "TreeView1", 0, 660, 2505, 9675);
   TreeView1->setHeaderHidden(true);
+  TreeView1->setAccessibleName(QStringLiteral("Съдържание на документа"));
   cboVersion = FormDesign::add<QComboBox>(this, "cboVersion", 0, 300, 2505, 345);
   cboVersion->setEditable(false);
+  cboVersion->setAccessibleName(QStringLiteral("История на документа"));
   cboVersion->hide();
   lblHistory = FormDesign::add<QLabel>(this, "lblHistory", 120, 30, 2295, 255,
                                        QStringLiteral("История на документа"));
@@ -206,6 +210,7 @@ void frmDocument::showWindow(QWidget* window) {
               });
     }
     sub->show();
+    if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
   }
   window->show();
 }
@@ -370,7 +375,8 @@ bool frmDocument::BuildDocument2(qint32 id, const QString& type, bool bTextOnly)
       mf->setProfile(true);
       mf->setSluchaj(false);
     }
-    setFocus();
+    // The new page is the active window, whatever took the activation while it was built.
+    bringForward(this, false);
     result = true;
   } catch (const std::exception&) {
     if (!self) return false;
@@ -418,7 +424,25 @@ void frmDocument::fillVersionList(const QString& vtd, qint32 verid) {
     // A version in force only after the as-of day is not in the list: nothing is selected.
     if (!shown) cboVersion->setCurrentIndex(-1);
   }
+  fitVersionList();
   cboVersion->show();
+}
+
+void frmDocument::fitVersionList() {
+  // The list and the tree below it widen, as a drag of the splitter would, until the longest
+  // version text shows whole in the closed list.
+  QStyleOptionComboBox option;
+  option.initFrom(cboVersion);
+  const QRect field = cboVersion->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                          QStyle::SC_ComboBoxEditField, cboVersion);
+  int need = 0;
+  for (int i = 0; i < cboVersion->count(); ++i)
+    need = qMax(need, cboVersion->fontMetrics().horizontalAdvance(cboVersion->itemText(i)));
+  const int wanted = need + cboVersion->width() - field.width() + 6;
+  if (wanted <= cboVersion->width()) return;
+  cboVersion->resize(wanted, cboVersion->height());
+  TreeView1->resize(wanted, TreeView1->height());
+  Form_Resize();
 }
 
 void frmDocument::cboVersion_Click() {

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "IDocumentForm.h"
+#include "ILocalFind.h"
 
 class QComboBox;
 class QFrame;
@@ -17,7 +18,7 @@ class QTreeWidgetItem;
 class WBCustomizer;
 class WebBrowser;
 
-class frmDocument : public QWidget, public IDocumentForm {
+class frmDocument : public QWidget, public IDocumentForm, public ILocalFind {
   Q_OBJECT
 
  public:
@@ -57,10 +58,9 @@ class frmDocument : public QWidget, public IDocumentForm {
   void SelectTreeid(const QString& id);
   // 100 and the marker shown when the document has a non-empty note, else 0.
   qint16 checkForNotes(const QString& type, qint32 lVerid);
-  Q_INVOKABLE void callLocalFind();
-  // The main window's notes and comparison commands reach the window by these names.
-  Q_INVOKABLE void openNotes();
-  Q_INVOKABLE int GetDocTitidByVerid(int verId);
+  void callLocalFind() override;
+  void openNotes() override;
+  int GetDocTitidByVerid(int verId) override;
   void Form_Resize();
   void HTMLMenu_Click(qint16& Index) override;
   QString documentType() const override { return sType; }
@@ -111,6 +111,7 @@ class frmDocument : public QWidget, public IDocumentForm {
  private:
   void setLoadingCaption();
   void fillVersionList(const QString& vtd, qint32 verid);
+  void fitVersionList();
   void cboVersion_Click();
   void onTreeItemClicked(QTreeWidgetItem* item);
   void onDocumentComplete(WebBrowser* browser);

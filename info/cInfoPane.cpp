@@ -127,7 +127,8 @@ bool cInfoPane::fillTabs() {
       const QString rid = cell(row, 2);
       const int index = m_tabs->addTab(cell(row, 1));
       m_tabs->setTabData(index, rid);
-      m_tabs->setAccessibleTabName(index, QStringLiteral("tb") + rid);
+      // A caption longer than its share of the strip is shortened: the whole of it shows here.
+      m_tabs->setTabToolTip(index, cell(row, 1));
       const bool pick = saved.isEmpty() ? cell(row, 3) == QLatin1String("Y") : rid == saved;
       if (pick && selected < 0) selected = index;
     }

@@ -55,9 +55,14 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   m_tabs = new QTabBar(this);
   m_tabs->setObjectName(QStringLiteral("TabStrip1"));
   m_tabs->setGeometry(0, 8, 200, 337);
+  // Every tab shows inside the strip, however long the captions: they share its width.
+  m_tabs->setUsesScrollButtons(false);
+  m_tabs->setElideMode(Qt::ElideRight);
+  m_tabs->setExpanding(true);
   m_tree = new QTreeWidget(this);
   m_tree->setObjectName(QStringLiteral("tvCats"));
   m_tree->setHeaderHidden(true);
+  m_tree->setAccessibleName(QStringLiteral("Категории"));
   m_tree->setGeometry(4, 40, 192, 316);
   m_split = new QFrame(this);
   m_split->setObjectName(QStringLiteral("Frame1"));
@@ -285,9 +290,14 @@ void frmMain::Form_Activate() {
   if (!m_activatedOnce) {
     main->setMainToBottom(false);
     m_activatedOnce = true;
-  } else {
-    main->setMainToBottom(true);
+    return;
   }
+  // Only the user going back to this window uncovers it: a click on it or the window keys. The
+  // work area also hands it the activation when another child closes, and the platform after
+  // a click in the pane that opened a document: that minimises nothing.
+  const bool byUser = QGuiApplication::mouseButtons() != Qt::NoButton ||
+                      QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
+  if (byUser) main->setMainToBottom(true);
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "IActivation.h"
+#include "IFormLoad.h"
 #include "IInfoForm.h"
 #include "WebBrowser.h"
 
@@ -16,7 +18,7 @@ class QTimer;
 class QTreeWidget;
 class WBCustomizer;
 
-class frmMain : public QWidget, public IInfoForm {
+class frmMain : public QWidget, public IInfoForm, public IFormLoad, public IActivation {
   Q_OBJECT
 
  public:
@@ -25,8 +27,8 @@ class frmMain : public QWidget, public IInfoForm {
 
   // The start-up sequence, run again on a failure up to six times; a database without any
   // State Gazette issue ends the program at once.
-  Q_INVOKABLE void Form_Load();
-  Q_INVOKABLE void Form_Activate();
+  void Form_Load() override;
+  void Form_Activate() override;
   void Form_Resize();
   // Saves the splitter and the selected tab; never cancels.
   void QueryUnload();

@@ -1,6 +1,6 @@
 // The main window (see frmMDIForm.h). Windows of later subsystems are reached by type name
-// through cWindowTypes and their public members by name (Qt properties and invokable methods),
-// so that this window depends on none of them.
+// through cWindowTypes and through the small interfaces of core/widgets, so that this window
+// depends on none of them.
 #include "frmMDIForm.h"
 
 #include <QAction>
@@ -16,19 +16,25 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <exception>
 
+#include "CorePictures.h"
+#include "IActivation.h"
 #include "IDocumentForm.h"
+#include "IFormLoad.h"
 #include "IInfoForm.h"
+#include "ILocalFind.h"
 #include "IPersonalFolderForm.h"
 #include "IWatchListForm.h"
 #include "ModStaticOptions.h"
 #include "Twips.h"
 #include "WBCustomizer.h"
+#include "WatchedChanges.h"
 #include "WebBrowser.h"
 #include "cDB.h"
 #include "cDBMul.h"
@@ -36,7 +42,6 @@
 #include "cMdiTiling.h"
 #include "cMenuTable.h"
 #include "cSingleInstance.h"
-#include "WatchedChanges.h"
 #include "cWindowTypes.h"
 #include "cWindows.h"
 #include "clsFontDialog.h"
@@ -46,6 +51,7 @@
 #include "modDateCode.h"
 #include "modMain.h"
 #include "modMessage.h"
+#include "modRegistry.h"
 
 const QColor frmMDIForm::kEventsWhite = QColor(0xff, 0xff, 0xff);
 const QColor frmMDIForm::kEventsRed = QColor(0xff, 0x80, 0x80);
@@ -127,6 +133,15 @@ frmMDIForm::frmMDIForm(QWidget* parent) : QMainWindow(parent) {
   m_mdi->setObjectName(QStringLiteral("mdiArea"));
   m_mdi->setBackground(palette().brush(QPalette::Dark));
   setCentralWidget(m_mdi);
+  // The info window fills the work area whenever its size changes, whichever comes first: the
+  // first resize or the window manager's maximising.
+  m_mdi->viewport()->installEventFilter(this);
+  // Every window that has no picture of its own shows the program's.
+  if (QApplication::windowIcon().isNull()) {
+    QIcon icon;
+    for (int size : {16, 32, 48}) icon.addPixmap(CorePictures::logo(size));
+    QApplication::setWindowIcon(icon);
+  }
   connect(m_mdi, &QMdiArea::subWindowActivated, this, &frmMDIForm::onSubWindowActivated);
   buildMenus();
   m_toolbar = new QToolBar(QStringLiteral("Toolbar1"), this);
@@ -212,8 +227,8 @@ void frmMDIForm::refreshWindowList() {
       first = false;
     }
     ++n;
-    QAction* a = m_windowList->addAction(
-        QStringLiteral("&%1 %2").arg(n).arg(sub->widget()->windowTitle()));
+    QAction* a =
+        m_windowList->addAction(QStringLiteral("&%1 %2").arg(n).arg(sub->widget()->windowTitle()));
     a->setProperty("mrvWindowList", true);
     a->setCheckable(true);
     a->setChecked(sub == m_mdi->activeSubWindow());
@@ -222,6 +237,8 @@ void frmMDIForm::refreshWindowList() {
       if (!target) return;
       if (target->isMinimized()) target->showNormal();
       m_mdi->setActiveSubWindow(target);
+      // Choosing the info window here is going back to it.
+      if (target == m_infoSub) setMainToBottom(true);
     });
   }
 }
@@ -304,10 +321,11 @@ void frmMDIForm::warmUpCache() {
     last = ok ? QString::number(id) : QString();
     if (!ok) continue;  // only a number goes into the statement
     const QString sql =
-        k == 1 ? QStringLiteral("SELECT * FROM ds1 LEFT JOIN de1 ON eid=de1.id WHERE dvi=%1").arg(id)
-               : QStringLiteral("SELECT * FROM de%1 LEFT JOIN ds%1 ON eid=de%1.id WHERE dvi=%2")
-                     .arg(k)
-                     .arg(id);
+        k == 1
+            ? QStringLiteral("SELECT * FROM ds1 LEFT JOIN de1 ON eid=de1.id WHERE dvi=%1").arg(id)
+            : QStringLiteral("SELECT * FROM de%1 LEFT JOIN ds%1 ON eid=de%1.id WHERE dvi=%2")
+                  .arg(k)
+                  .arg(id);
     db.ExecQuery(sql, false, qint16(k));
   }
   if (!last.isEmpty()) db.ExecQuery(QStringLiteral("SELECT * FROM el WHERE dti=") + last, false, 0);
@@ -412,15 +430,25 @@ void frmMDIForm::loadInfoWindow() {
   cWindows::add(info);
   QMdiSubWindow* sub = m_mdi->addSubWindow(info, Qt::FramelessWindowHint);
   m_infoSub = sub;
-  sub->setGeometry(QRect(QPoint(0, 0), m_mdi->contentsRect().size()));
+  // Whatever raises it (an activation, a click, arranging), it goes back behind the others.
+  sub->installEventFilter(this);
+  sub->setGeometry(m_mdi->viewport()->rect());
   // Its Load shows it and ends start-up (splash, update check, reminder).
-  QMetaObject::invokeMethod(info, "Form_Load", Qt::DirectConnection);
+  if (auto* load = dynamic_cast<IFormLoad*>(info)) load->Form_Load();
   if (m_infoSub) m_infoSub->raise();
 }
 
 void frmMDIForm::sizeInfoWindow() {
   if (!m_infoSub) return;
-  m_infoSub->setGeometry(QRect(QPoint(0, 0), m_mdi->contentsRect().size()));
+  const QRect all = m_mdi->viewport()->rect();
+  if (m_infoSub->isMinimized() || m_infoSub->isMaximized()) m_infoSub->showNormal();
+  if (m_infoSub->geometry() != all) m_infoSub->setGeometry(all);
+}
+
+void frmMDIForm::keepInfoBehind() {
+  if (!m_infoSub) return;
+  const QList<QMdiSubWindow*> order = m_mdi->subWindowList(QMdiArea::StackingOrder);
+  if (!order.isEmpty() && order.first() != m_infoSub) m_infoSub->lower();
 }
 
 void frmMDIForm::AutomaticInternetUpdates() {
@@ -463,17 +491,14 @@ void frmMDIForm::Form_Resize() {
       if (QWidget* f = frameOf(w)) f->hide();
     }
   }
-  if (!m_firstResize) {
-    m_firstResize = true;
-    sizeInfoWindow();
-  }
+  sizeInfoWindow();
   const int widthTw = Twips::fromPx(width());
   const int eventsW = Twips::fromPx(m_cmdEvents->width());
   m_cmdEvents->move(Twips::toPx(widthTw - eventsW - 160), Twips::toPx(55));
   static const int offsets[] = {181, 135, 89, 43};
   for (int i = 0; i < 4; ++i) {
-    m_cmdNav[i]->move(
-        Twips::toPx(widthTw - eventsW - 380 - Twips::kPerPixel * offsets[i]), Twips::toPx(55));
+    m_cmdNav[i]->move(Twips::toPx(widthTw - eventsW - 380 - Twips::kPerPixel * offsets[i]),
+                      Twips::toPx(55));
   }
   const int navLeft = Twips::fromPx(m_cmdNav[0]->x());
   m_frmHoliday->move(Twips::toPx(navLeft - Twips::fromPx(m_frmHoliday->width()) - 40),
@@ -485,8 +510,8 @@ bool frmMDIForm::QueryUnload(int unloadMode) {
   if (unloadMode != 0) return false;
   bool cancel = false;
   step([&] {
-    const int answer = showMsgBox(setting(QStringLiteral("TXT_MDI_RUSUREQUIT")), vbYesNo,
-                                  QStringLiteral("Изход"));
+    const int answer =
+        showMsgBox(setting(QStringLiteral("TXT_MDI_RUSUREQUIT")), vbYesNo, QStringLiteral("Изход"));
     cancel = answer == vbNo;
   });
   if (!cancel) {
@@ -551,6 +576,8 @@ void frmMDIForm::sb_PanelClick(int panel) {
 }
 
 bool frmMDIForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && m_mdi && watched == m_mdi->viewport()) sizeInfoWindow();
+  if (event->type() == QEvent::ZOrderChange && m_infoSub && watched == m_infoSub) keepInfoBehind();
   if (event->type() == QEvent::MouseButtonRelease) {
     if (watched == m_panel1) sb_PanelClick(1);
     if (watched == m_panel2) sb_PanelClick(2);
@@ -617,9 +644,9 @@ QString frmMDIForm::checkHolidays(int /*iYear*/, int /*iMonth*/) {
   const QDate d =
       QDate::fromString(decodeDate(row.Items().Item(1).Value().toString()), Qt::ISODate);
   if (!d.isValid()) return QString();
-  const QString text = QLocale(QLocale::Bulgarian, QLocale::Bulgaria)
-                           .toString(d, QStringLiteral("dd MMMM yyyy")) +
-                       QStringLiteral("\r\n") + row.Items().Item(2).Value().toString();
+  const QString text =
+      QLocale(QLocale::Bulgarian, QLocale::Bulgaria).toString(d, QStringLiteral("dd MMMM yyyy")) +
+      QStringLiteral("\r\n") + row.Items().Item(2).Value().toString();
   return daysOfWeek.value(d.dayOfWeek() - 1) + QLatin1Char(' ') + text;
 }
 
@@ -790,6 +817,8 @@ void frmMDIForm::fillToolbar() {
     a->setProperty("key", def.key);
     a->setProperty("pictureKey", def.key);
     a->setToolTip(def.tooltip);
+    // A screen reader names the button by what its tooltip says.
+    if (QWidget* button = m_toolbar->widgetForAction(a)) button->setAccessibleName(def.tooltip);
     const QString key = def.key;
     connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
     m_buttons.insert(def.key, a);
@@ -845,13 +874,9 @@ void frmMDIForm::Toolbar1_ButtonClick(const QString& key) {
 
 // ---------------------------------------------------------------------------- Window helpers
 
-void frmMDIForm::notAvailable() {
-  showMsgBox(kNotAvailable, vbInformation, kProgramTitleMarker);
-}
+void frmMDIForm::notAvailable() { showMsgBox(kNotAvailable, vbInformation, kProgramTitleMarker); }
 
-bool frmMDIForm::isOpen(QWidget* w) const {
-  return w && !w->property("mrvUnloaded").toBool();
-}
+bool frmMDIForm::isOpen(QWidget* w) const { return w && !w->property("mrvUnloaded").toBool(); }
 
 QList<QWidget*> frmMDIForm::openWindows() const {
   QList<QWidget*> out;
@@ -877,7 +902,18 @@ QWidget* frmMDIForm::activeDocument() const {
 QMdiSubWindow* frmMDIForm::addChild(QWidget* window) {
   if (!window) return nullptr;
   if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) return sub;
-  return m_mdi->addSubWindow(window);
+  // A window placed by hand has no layout to ask for a size: the frame takes the size the
+  // window was designed at, as far as the work area has room.
+  const QSize designed = window->size();
+  const bool placed = !window->layout();
+  QMdiSubWindow* sub = m_mdi->addSubWindow(window);
+  if (placed && !designed.isEmpty()) {
+    sub->ensurePolished();
+    const QMargins frame = sub->contentsMargins();
+    const QSize room = m_mdi->viewport()->size();
+    sub->resize(designed.grownBy(frame).boundedTo(room));
+  }
+  return sub;
 }
 
 QWidget* frmMDIForm::loadWindow(const QString& typeName) {
@@ -930,14 +966,13 @@ void frmMDIForm::unloadWindow(QWidget* w) {
 
 void frmMDIForm::onSubWindowActivated(QMdiSubWindow* sub) {
   QWidget* now = sub ? sub->widget() : nullptr;
-  if (m_lastActive && m_lastActive != now && isOpen(m_lastActive) &&
-      m_lastActive->metaObject()->indexOfMethod("Form_Deactivate()") >= 0) {
-    QMetaObject::invokeMethod(m_lastActive, "Form_Deactivate", Qt::DirectConnection);
+  if (m_lastActive && m_lastActive != now && isOpen(m_lastActive)) {
+    if (auto* left = dynamic_cast<IActivation*>(m_lastActive.data())) left->Form_Deactivate();
   }
   m_lastActive = now;
-  if (now && now->metaObject()->indexOfMethod("Form_Activate()") >= 0) {
-    QMetaObject::invokeMethod(now, "Form_Activate", Qt::DirectConnection);
-  }
+  if (auto* active = dynamic_cast<IActivation*>(now)) active->Form_Activate();
+  // Activating a child raises it; the info window still lies behind every other one.
+  keepInfoBehind();
 }
 
 // ---------------------------------------------------------------------- Windows of a document
@@ -964,12 +999,24 @@ void frmMDIForm::hideChildrenOf(QWidget* oForm) {
 }
 
 void frmMDIForm::restoreChildrenOf(QWidget* oForm) {
-  if (!oForm) return;
+  if (!oForm || m_restoring) return;
   QPointer<QWidget> form(oForm);
   const QString tag = cWindows::tag(oForm);
   if (tag.trimmed().isEmpty()) return;
   const QString type = typeOf(oForm);
-  oForm->setFocus();
+  // The focus and the messages let through resize other windows, whose handlers come back
+  // here: one restore at a time. The focus goes to the window only while it is the active
+  // one and no other child holds the focus, so the resize of a window that the work area
+  // is just leaving (a maximised one giving way to a new one) never takes the activation back.
+  m_restoring = true;
+  const auto done = qScopeGuard([this] { m_restoring = false; });
+  QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(oForm->parentWidget());
+  QWidget* focus = QApplication::focusWidget();
+  QMdiSubWindow* focusSub = nullptr;
+  for (QWidget* p = focus; p && !focusSub; p = p->parentWidget())
+    focusSub = qobject_cast<QMdiSubWindow*>(p);
+  const bool focusElsewhere = focusSub && focusSub != sub;
+  if (!sub || (sub == m_mdi->activeSubWindow() && !focusElsewhere)) oForm->setFocus();
   letMessagesThrough();
   if (!form) return;
   if (!frameOf(form)->isMaximized()) {
@@ -1012,7 +1059,8 @@ void frmMDIForm::closeAllWindows() {
 // --------------------------------------------------------------------------------------- Menus
 
 void frmMDIForm::reloadStartPage() {
-  if (IInfoForm* info = gInfoForm()) info->webGO(QStringLiteral("info.htm"), QStringLiteral("info"));
+  if (IInfoForm* info = gInfoForm())
+    info->webGO(QStringLiteral("info.htm"), QStringLiteral("info"));
 }
 
 void frmMDIForm::afterUpdate() {
@@ -1065,10 +1113,18 @@ void frmMDIForm::GoToSupportSite() {
   // Only a web address leaves the program, and only through the desktop's own handler.
   const QUrl url(page.trimmed(), QUrl::StrictMode);
   const QString scheme = url.scheme().toLower();
-  const bool web =
-      url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
-      !url.host().isEmpty();
-  if (!web || !QDesktopServices::openUrl(url)) {
+  const bool web = url.isValid() &&
+                   (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+                   !url.host().isEmpty();
+  // The desktop starts its opener whether or not a web browser is there to open the page: ask
+  // it first whether it has one, so that a failure is not taken for success.
+  QString browser;
+  const bool hasBrowser =
+      readRegValue(HKEY_LOCAL_MACHINE,
+                   QStringLiteral("SOFTWARE\\Classes\\HTTP\\shell\\open\\command"), QString(),
+                   browser) &&
+      !browser.trimmed().isEmpty();
+  if (!web || !hasBrowser || !QDesktopServices::openUrl(url)) {
     showMsgBox(setting(QStringLiteral("TXT_MDI_ERR_LOADING_PAGE")), vbCritical,
                kProgramTitleMarker);
   }
@@ -1170,8 +1226,7 @@ void frmMDIForm::mnuDocument_Click(int index) {
       if (!active) return;
       const bool browserFocused = qobject_cast<WebBrowser*>(active->focusWidget()) != nullptr;
       if ((typeOf(active) != kInfo && browserFocused) || typeOf(active) == kDocument) {
-        if (active->metaObject()->indexOfMethod("callLocalFind()") >= 0)
-          QMetaObject::invokeMethod(active, "callLocalFind", Qt::DirectConnection);
+        if (auto* find = dynamic_cast<ILocalFind*>(active)) find->callLocalFind();
       }
       return;
     }
@@ -1191,8 +1246,8 @@ void frmMDIForm::mnuDocument_Click(int index) {
       // The document window opens its own notes window (it knows its members).
       QMdiSubWindow* sub = m_mdi->activeSubWindow();
       QWidget* doc = sub ? sub->widget() : nullptr;
-      if (typeOf(doc) == kDocument && doc->metaObject()->indexOfMethod("openNotes()") >= 0)
-        QMetaObject::invokeMethod(doc, "openNotes", Qt::DirectConnection);
+      if (auto* form = dynamic_cast<IDocumentForm*>(doc); form && typeOf(doc) == kDocument)
+        form->openNotes();
       return;
     }
     default:
@@ -1213,9 +1268,8 @@ void frmMDIForm::mnuLinks_Click(int index) {
     QWidget* target = nullptr;
     if (index == 0) {
       if (!tag.startsWith(QLatin1Char('V'))) return;
-      int act = 0;
-      QMetaObject::invokeMethod(doc, "GetDocTitidByVerid", Qt::DirectConnection,
-                                Q_RETURN_ARG(int, act), Q_ARG(int, id));
+      auto* form = dynamic_cast<IDocumentForm*>(doc);
+      const int act = form ? form->GetDocTitidByVerid(id) : 0;
       for (QWidget* w : openWindows()) {
         if (typeOf(w) == QLatin1String("frmDocVersionsComp") && w->property("dti").toInt() == act) {
           target = w;

@@ -86,7 +86,7 @@ class frmMDIForm : public QMainWindow, public IMainForm {
   void ActivatePrevInstance();
   // Restores and raises this window (the first copy, asked by a second one).
   void comeForward();
-  // The info window's first size: the work area of the frame.
+  // The info window's size: the whole work area, kept whenever the work area changes.
   void sizeInfoWindow();
   // The program's active window: a window of its own, else the active child.
   QWidget* activeForm() const;
@@ -131,6 +131,7 @@ class frmMDIForm : public QMainWindow, public IMainForm {
   void setButtonPicture(const QString& key, bool available);
   void setEventsColor(const QColor& color);
   void onSubWindowActivated(QMdiSubWindow* sub);
+  void keepInfoBehind();
 
   // Shared steps of the menu actions.
   void notAvailable();
@@ -164,7 +165,7 @@ class frmMDIForm : public QMainWindow, public IMainForm {
   QPointer<QMdiSubWindow> m_infoSub;
   QPointer<QWidget> m_lastActive;
   cSingleInstance* m_guard = nullptr;
-  bool m_firstResize = false;
+  bool m_restoring = false;
   bool m_unloadDone = false;
   bool m_busy = false;
   QColor m_eventsColor;

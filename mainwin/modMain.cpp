@@ -3,7 +3,10 @@
 #include "modMain.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
+#include <QTranslator>
 #include <exception>
 
 #include "ModStaticOptions.h"
@@ -41,6 +44,20 @@ void tellUnreadableUserDB() {
 int startUp();
 }  // namespace
 
+bool loadQtTranslation() {
+  static QTranslator* loaded = nullptr;
+  if (loaded) return true;
+  auto* qt = new QTranslator(qApp);
+  if (!qt->load(QLocale(QLocale::Bulgarian, QLocale::Bulgaria), QStringLiteral("qtbase"),
+                QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+      !QCoreApplication::installTranslator(qt)) {
+    delete qt;
+    return false;
+  }
+  loaded = qt;
+  return true;
+}
+
 void registerMainWindowTypes() {
   cWindowTypes::add(QStringLiteral("frmVremeviProzorec"), [] { return new frmVremeviProzorec; });
   cWindowTypes::add(QStringLiteral("frmNewStuff"), [] { return new frmNewStuff(nullptr); });
@@ -60,6 +77,7 @@ namespace {
 int startUp() {
   try {
     gMDIClosed = false;
+    loadQtTranslation();
     upgradeUserSettings();
     gFontDialog = std::make_unique<clsFontDialog>();
     readFontOptions(*gFontDialog);

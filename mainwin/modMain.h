@@ -17,6 +17,10 @@ extern QString gLastFindText;
 // The makers of the windows this library and the info window provide, under their type names.
 void registerMainWindowTypes();
 
+// Qt's own dialogs (print, preview, files, fonts) in Bulgarian; false when the system has no
+// such translation.
+bool loadQtTranslation();
+
 // The entry procedure: runs start-up and answers the process exit code when the program must
 // end at once, or -1 when the main window is up and the program lives on its events.
 int Main();

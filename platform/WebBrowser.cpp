@@ -28,6 +28,7 @@
 #include <QTimer>
 
 #include "Cp1251.h"
+#include "WebBrowserAccessible.h"
 
 namespace {
 
@@ -322,6 +323,7 @@ WebBrowser::WebBrowser(QWidget* parent)
   setOpenLinks(false);
   setOpenExternalLinks(false);
   connect(this, &QTextBrowser::anchorClicked, this, &WebBrowser::onAnchorClicked);
+  WebBrowserAccessible::install();
 }
 
 void WebBrowser::setRootFolder(const QString& folder) {
@@ -813,7 +815,10 @@ int WebBrowser::printTo(QPrinter* printer, const QString& header, const QString&
   const qreal w = page.width() / scale;
   const qreal h = page.height() / scale;
   QFont font = doc->defaultFont();
-  font.setPointSizeF(qMax<qreal>(7, font.pointSizeF() - 1));
+  // In screen pixels, as the page: a size in points would be taken at the printer's resolution
+  // and then scaled once more.
+  const qreal points = qMax<qreal>(7, font.pointSizeF() - 1);
+  font.setPixelSize(qMax(1, qRound(points * screenDpi / 72.0)));
   const qreal lineH = QFontMetricsF(font, this).lineSpacing() * 1.8;
   const qreal bodyH = qMax<qreal>(lineH, h - 2 * lineH);
   doc->setPageSize(QSizeF(w, bodyH));

@@ -9,6 +9,8 @@ packages=(
   clang libclang-rt-14-dev
   xvfb openbox xdotool
   fonts-dejavu-core adwaita-icon-theme xdg-utils unrtf
+  imagemagick qt6-translations-l10n
+  xvfb openbox poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

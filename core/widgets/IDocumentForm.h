@@ -1,5 +1,6 @@
-// What the browser pane's pop-up menu needs of the document window: its type and the handler
-// of the menu's items. The document window implements it.
+// What the browser pane's pop-up menu and the main window's commands need of the document
+// window: its type, the handler of the menu's items, its notes and its act. The document window
+// implements it.
 #pragma once
 
 #include <QString>
@@ -18,4 +19,8 @@ class IDocumentForm {
   virtual QString documentTitle() const { return QString(); }
   // The window itself, which the menu pops up over.
   virtual QWidget* documentWindow() = 0;
+  // Opens the notes window on the document; stand-ins without notes open nothing.
+  virtual void openNotes() {}
+  // The id of the act whose version verId is, 0 when there is none.
+  virtual int GetDocTitidByVerid(int /*verId*/) { return 0; }
 };

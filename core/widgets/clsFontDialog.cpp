@@ -8,6 +8,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
+#include <climits>
 #include <cmath>
 
 #include "modWindowSystem.h"
@@ -85,6 +86,23 @@ bool clsFontDialog::Show(QWidget* hOwnerWnd) {
   initial.setItalic(m_font.Italic);
   initial.setUnderline(m_font.Underline);
   initial.setStrikeOut(m_font.Strikethrough);
+  // The dialog finds the style by its name; a family names its upright style in its own way
+  // ("Book", "Regular"), and without the name the dialog falls on a slanted one.
+  const QString family = initial.family();
+  QString style;
+  int bestDistance = INT_MAX;
+  for (const QString& s : QFontDatabase::styles(family)) {
+    const QFont candidate = QFontDatabase::font(family, s, 10);
+    if ((candidate.style() != QFont::StyleNormal) != initial.italic()) continue;
+    const int stretch = candidate.stretch() == QFont::AnyStretch ? 100 : candidate.stretch();
+    const int distance =
+        qAbs(QFontDatabase::weight(family, s) - int(initial.weight())) * 10 + qAbs(stretch - 100);
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      style = s;
+    }
+  }
+  if (!style.isEmpty()) initial.setStyleName(style);
 
   QFontDialog dialog(initial, hOwnerWnd);
   dialog.setOption(QFontDialog::DontUseNativeDialog);

@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -22,6 +21,7 @@
 #include "QtTestApp.h"
 #include "TestHome.h"
 #include "WebBrowser.h"
+#include "WhenShown.h"
 #include "cDB.h"
 #include "cWindows.h"
 #include "clsOptions.h"
@@ -129,26 +129,10 @@ class DocWinTest : public TestHome {
     ASSERT_TRUE(db.ExecNonQuery(sql)) << db.LastDBError().toStdString();
   }
 
-  // Runs `act` on the first visible top-level widget of type T once it shows (from the loop).
+  // Runs `act` on the first top-level widget of type T once it has shown.
   template <class T>
   static void whenShown(std::function<void(T*)> act) {
-    auto* timer = new QTimer(QCoreApplication::instance());
-    auto tries = std::make_shared<int>(1000);
-    QObject::connect(timer, &QTimer::timeout, [timer, act, tries] {
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) {
-          timer->stop();
-          timer->deleteLater();
-          act(t);
-          return;
-        }
-      }
-      if (--*tries <= 0) {
-        timer->stop();
-        timer->deleteLater();
-      }
-    });
-    timer->start(10);
+    WhenShown::run<T>(std::move(act));
   }
   // Answers the next message box with button `index`; its text goes into *text.
   static void answerMessage(int index, QString* text = nullptr) {

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "DocWinFixture.h"
+#include "WhenShown.h"
 #include "frmPageSetup.h"
 #include "modDocLookups.h"
 #include "modRegistry.h"
@@ -25,10 +26,7 @@ void settle() {
 }
 
 // An answerer that found nothing to answer must not answer a later question.
-void dropAnswerers() {
-  for (QTimer* t : QCoreApplication::instance()->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
-    delete t;
-}
+void dropAnswerers() { WhenShown::dropAll(); }
 
 using DocumentPaths = DocWinTest;
 
@@ -171,17 +169,18 @@ TEST_F(DocumentPaths, EscInTheNotesClosesAndAsksOnlyAboutChanges) {
 
 namespace {
 
-// The main window knows the document window only by type name and method names.
-TEST_F(DocumentPaths, MainWindowCommandsReachTheWindowByName) {
+// The main window reaches the document window through its interfaces.
+TEST_F(DocumentPaths, MainWindowCommandsReachTheWindowThroughItsInterfaces) {
   frmDocument* w = open(3, "1");
   ASSERT_NE(w, nullptr);
-  int act = 0;
-  ASSERT_TRUE(QMetaObject::invokeMethod(w, "GetDocTitidByVerid", Qt::DirectConnection,
-                                        Q_RETURN_ARG(int, act), Q_ARG(int, 3)));
+  QWidget* asWidget = w;
+  auto* form = dynamic_cast<IDocumentForm*>(asWidget);
+  ASSERT_NE(form, nullptr);
+  ASSERT_NE(dynamic_cast<ILocalFind*>(asWidget), nullptr);
+  const int act = form->GetDocTitidByVerid(3);
   EXPECT_EQ(QString::number(act), GetDocTitidByVerid(3));
   EXPECT_GT(act, 0);
-  ASSERT_GE(w->metaObject()->indexOfMethod("callLocalFind()"), 0);
-  ASSERT_TRUE(QMetaObject::invokeMethod(w, "openNotes", Qt::DirectConnection));
+  form->openNotes();
   auto* notes = qobject_cast<frmRemarks*>(cWindows::find("frmRemarks", w->tag()));
   ASSERT_NE(notes, nullptr);
   EXPECT_EQ(notes->dvi, 3);

@@ -171,6 +171,35 @@ TEST_F(Printing, PrintsToPdfAndPutsTheUsersHeaderAndFooterBack) {
   EXPECT_EQ(w->printFooter(), "Маровинта &bСтраница &p от &P");
 }
 
+// The printed page's header and footer are read back from the PDF as a reader shows them: whole,
+// in letters of the page's own size.
+TEST_F(Printing, HeaderAndFooterComeOutWholeOnEveryPage) {
+  frmDocument* w = open(3, "1");
+  ASSERT_NE(w, nullptr);
+  const QString pdf = home.path() + "/whole.pdf";
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(pdf);
+  w->printDocument(&printer);
+  QProcess reader;
+  reader.start("pdftotext", {"-layout", pdf, "-"});
+  ASSERT_TRUE(reader.waitForFinished(20000));
+  ASSERT_EQ(reader.exitCode(), 0);
+  const auto oneLine = [](QString s) { return s.simplified(); };
+  const QStringList pages = QString::fromUtf8(reader.readAllStandardOutput()).split(u'\f');
+  int checked = 0;
+  for (const QString& page : pages) {
+    if (page.trimmed().isEmpty()) continue;
+    ++checked;
+    const QString text = oneLine(page);
+    EXPECT_TRUE(text.contains(oneLine(w->Title))) << text.left(300).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Маровинта"))) << text.right(300).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Страница %1 от ").arg(checked)))
+        << text.right(300).toStdString();
+  }
+  EXPECT_GE(checked, 1);
+}
+
 TEST_F(Printing, AWindowWithoutAPageSaysPrintingIsNotPossible) {
   // The template lies outside the browser's folder: the window never gets a page.
   WebBrowser::setRootFolder(home.path() + "/nowhere");
@@ -200,8 +229,7 @@ TEST_F(SaveAs, SavesTheThreeFormatsInWindows1251) {
     const QString path = dir + "/zakon." + ext;
     whenShown<QFileDialog>([&, path](QFileDialog* d) {
       if (proposed.isEmpty()) proposed = d->selectedFiles().value(0);
-      d->selectFile(path);
-      static_cast<QDialog*>(d)->accept();
+      WhenShown::acceptFile(d, path);
     });
     qint16 index = 1;
     w->HTMLMenu_Click(index);
@@ -256,8 +284,7 @@ TEST_F(SaveAs, AnsweringNoKeepsTheOldFileAndAskAgain) {
     ++dialogs;
     if (dialogs == 1) {
       answerMessage(0);  // No (buttons count from the right): the dialog comes again
-      d->selectFile(path);
-      static_cast<QDialog*>(d)->accept();
+      WhenShown::acceptFile(d, path);
       whenShown<QFileDialog>(answer);
     } else {
       d->reject();

@@ -5,10 +5,12 @@
 #include <QWidget>
 
 #include "IDocumentForm.h"
+#include "IFormLoad.h"
+#include "ILocalFind.h"
 #include "NullInfoForm.h"
 #include "SearchStandIn.h"
 
-class frmDocument : public QWidget, public IDocumentForm {
+class frmDocument : public QWidget, public IDocumentForm, public ILocalFind {
   Q_OBJECT
  public:
   explicit frmDocument(const QString& tag, QWidget* parent = nullptr) : QWidget(parent) {
@@ -20,10 +22,12 @@ class frmDocument : public QWidget, public IDocumentForm {
   void HTMLMenu_Click(qint16& Index) override { menuClicks.append(Index); }
   QString documentType() const override { return property("sType").toString(); }
   QWidget* documentWindow() override { return this; }
-  Q_INVOKABLE void callLocalFind() { ++finds; }
-  Q_INVOKABLE int GetDocTitidByVerid(int verId) { return verId / 100; }
+  void callLocalFind() override { ++finds; }
+  int GetDocTitidByVerid(int verId) override { return verId / 100; }
+  void openNotes() override { ++notes; }
   QList<int> menuClicks;
   int finds = 0;
+  int notes = 0;
 };
 
 // A tool window of any type: its class name is what the registry sees.
@@ -48,14 +52,14 @@ MRV_STAND_IN(frmLichnaPapka)
 MRV_STAND_IN(frmCalendar)
 
 // The info window's place: counters and the page loads the main window asks for.
-class frmMain : public QWidget, public NullInfoForm {
+class frmMain : public QWidget, public NullInfoForm, public IFormLoad {
   Q_OBJECT
  public:
   explicit frmMain(QWidget* parent = nullptr) : QWidget(parent) { setInfoForm(this); }
   ~frmMain() override {
     if (gInfoForm() == this) setInfoForm(nullptr);
   }
-  Q_INVOKABLE void Form_Load() { ++loads; }
+  void Form_Load() override { ++loads; }
   void webGO(const QString& sFile, const QString& sTag) override {
     pages << sFile + QLatin1Char('|') + sTag;
   }

@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QMdiArea>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -382,10 +384,63 @@ TEST_F(MainWindowTest, ASecondCopyBringsTheFirstForwardAndEnds) {
   EXPECT_TRUE(main->infoSubWindow());
 }
 
+// The desktop's web browser for the tests: a handler of web addresses in the user's desktop
+// settings under `home`, or none. The settings before go back when it ends.
+class DesktopBrowser {
+ public:
+  DesktopBrowser(const QString& home, bool present)
+      : m_config(qgetenv("XDG_CONFIG_HOME")), m_data(qgetenv("XDG_DATA_HOME")) {
+    const QString config = home + "/xdg-config";
+    const QString data = home + "/xdg-data";
+    QDir().mkpath(config);
+    QDir().mkpath(data + "/applications");
+    qputenv("XDG_CONFIG_HOME", config.toUtf8());
+    qputenv("XDG_DATA_HOME", data.toUtf8());
+    QFile list(config + "/mimeapps.list");
+    if (!list.open(QIODevice::WriteOnly | QIODevice::Truncate)) ADD_FAILURE() << "no settings";
+    if (!present) return;
+    list.write(
+        "[Default Applications]\nx-scheme-handler/http=mrvbrowser.desktop\n"
+        "x-scheme-handler/https=mrvbrowser.desktop\n");
+    QFile entry(data + "/applications/mrvbrowser.desktop");
+    if (entry.open(QIODevice::WriteOnly))
+      entry.write("[Desktop Entry]\nType=Application\nName=browser\nExec=true %u\n");
+  }
+  ~DesktopBrowser() {
+    restore("XDG_CONFIG_HOME", m_config);
+    restore("XDG_DATA_HOME", m_data);
+  }
+
+ private:
+  static void restore(const char* name, const QByteArray& value) {
+    if (value.isEmpty())
+      qunsetenv(name);
+    else
+      qputenv(name, value);
+  }
+  QByteArray m_config;
+  QByteArray m_data;
+};
+
+TEST_F(MainWindowTest, SupportSiteWithoutAWebBrowserSaysItCannotOpenThePage) {
+  buildDocs();
+  buildUser();
+  ASSERT_EQ(load(), frmMDIForm::Loaded);
+  DesktopBrowser none(home.path(), false);
+  UrlSink sink;
+  QDesktopServices::setUrlHandler("https", &sink, "open");
+  MsgAnswerer ok;
+  main->mnuFile_Click(2);
+  EXPECT_TRUE(sink.urls.isEmpty());
+  EXPECT_EQ(ok.texts, QStringList{text("TXT_MDI_ERR_LOADING_PAGE")});
+  QDesktopServices::unsetUrlHandler("https");
+}
+
 TEST_F(MainWindowTest, SupportSiteOpensOnlyWebAddresses) {
   buildDocs();
   buildUser();
   ASSERT_EQ(load(), frmMDIForm::Loaded);
+  DesktopBrowser browser(home.path(), true);
   UrlSink sink;
   QDesktopServices::setUrlHandler("https", &sink, "open");
   QDesktopServices::setUrlHandler("http", &sink, "open");

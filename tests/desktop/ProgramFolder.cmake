@@ -1,0 +1,15 @@
+# Checks that the staged program folder holds only what the README lists: the program, its
+# library and the program's own folders (no files of the build system).
+file(GLOB _entries RELATIVE ${DIR} ${DIR}/*)
+set(_allowed Marovinta libkavuzet.so DB HTML dataf temp Updates)
+foreach(_e ${_entries})
+  list(FIND _allowed ${_e} _at)
+  if(_at LESS 0)
+    message(FATAL_ERROR "The program folder ${DIR} holds ${_e}, which is not the program's")
+  endif()
+endforeach()
+foreach(_a ${_allowed})
+  if(NOT EXISTS ${DIR}/${_a})
+    message(FATAL_ERROR "The program folder ${DIR} lacks ${_a}")
+  endif()
+endforeach()
