@@ -10,11 +10,13 @@
 #include "frmToPrepratki.h"
 #include "frmWBFind.h"
 #include "modMain.h"
+#include "registerVersionWindowTypes.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
   registerMainWindowTypes();
+  registerVersionWindowTypes();
   cWindowTypes::add(QStringLiteral("frmMain"), [] { return new frmMain; });
   cWindowTypes::add(QStringLiteral("frmPrepratki"), [] { return new frmPrepratki; });
   cWindowTypes::add(QStringLiteral("frmToPrepratki"), [] { return new frmToPrepratki; });

@@ -22,6 +22,7 @@
 #include <QUrl>
 #include <exception>
 
+#include "IDocVersionsCompForm.h"
 #include "IDocumentForm.h"
 #include "IInfoForm.h"
 #include "ModStaticOptions.h"
@@ -1215,20 +1216,25 @@ void frmMDIForm::mnuLinks_Click(int index) {
       QMetaObject::invokeMethod(doc, "GetDocTitidByVerid", Qt::DirectConnection,
                                 Q_RETURN_ARG(int, act), Q_ARG(int, id));
       for (QWidget* w : openWindows()) {
-        if (typeOf(w) == QLatin1String("frmDocVersionsComp") && w->property("dti").toInt() == act) {
+        auto* open = dynamic_cast<IDocVersionsCompForm*>(w);
+        if (open && typeOf(w) == QLatin1String("frmDocVersionsComp") &&
+            open->comparedDocument().toInt() == act) {
           target = w;
           break;
         }
       }
       if (!target) target = cWindowTypes::create(QStringLiteral("frmDocVersionsComp"));
-      if (!target) {
+      auto* comp = dynamic_cast<IDocVersionsCompForm*>(target);
+      if (!comp) {
+        delete target;
         notAvailable();
         return;
       }
       cWindows::add(target);
-      target->setProperty("Rdvi", id);
-      target->setProperty("Ldvi", 0);
-      QMetaObject::invokeMethod(target, "forceCboReload", Qt::DirectConnection);
+      comp->setVersions(id, 0);
+      QPointer<QWidget> alive(target);
+      comp->forceCboReload();
+      if (!alive) return;
       cWindows::setTag(target, tag);
       if (target->windowType() == Qt::Widget || target->windowType() == Qt::Window)
         addChild(target);
