@@ -89,7 +89,11 @@ cWordDiff::Records cWordDiff::diffWords(const QString& left, const QString& righ
   // Words as numbers; the right words' places counted from the end.
   QHash<QString, int> ids;
   std::vector<int> ai(static_cast<size_t>(n)), bi(static_cast<size_t>(m));
-  for (qsizetype k = 0; k < m; ++k) bi[size_t(k)] = int(ids.insert(b[p + k], int(ids.size())).value());
+  for (qsizetype k = 0; k < m; ++k) {
+    auto it = ids.constFind(b[p + k]);
+    if (it == ids.constEnd()) it = ids.insert(b[p + k], int(ids.size()));
+    bi[size_t(k)] = it.value();
+  }
   std::vector<std::vector<int>> places(size_t(ids.size()));
   for (qsizetype k = 0; k < m; ++k) places[size_t(bi[size_t(k)])].push_back(int(m - 1 - k));
   for (qsizetype i = 0; i < n; ++i) ai[size_t(i)] = ids.value(a[p + i], -1);
@@ -98,7 +102,7 @@ cWordDiff::Records cWordDiff::diffWords(const QString& left, const QString& righ
   std::vector<Word> rows(size_t((n + 1) * words), 0);
   std::vector<Word> v(size_t(words), ~Word(0)), u(size_t(words), 0);
   const Word lastMask = (m % 64) ? (Word(1) << (m % 64)) - 1 : ~Word(0);
-  for (qsizetype i = n - 1; i >= 0; --i) {
+  for (qsizetype i = words > 0 ? n - 1 : -1; i >= 0; --i) {
     const int id = ai[size_t(i)];
     if (id >= 0) {
       const std::vector<int>& at = places[size_t(id)];
