@@ -48,18 +48,17 @@ cVersionAlignment::Input cVersionAlignment::read(cDBMul& db, qint32 dti, qint32 
                 QStringLiteral(".id WHERE dvi=") + vs + QStringLiteral(" AND tp<>'10' ORDER BY ") +
                 ds + QStringLiteral(".id ASC"),
             k);
-    const auto inserts = run(db,
-                             QStringLiteral("SELECT tid, tt, ct FROM ") + ds +
-                                 QStringLiteral(" LEFT JOIN ") + de + QStringLiteral(" ON eid=") +
-                                 de + QStringLiteral(".tid WHERE dvi=") + vs +
-                                 QStringLiteral(" AND tp='10' ORDER BY ") + ds +
-                                 QStringLiteral(".id ASC"),
-                             k);
+    const auto inserts =
+        run(db,
+            QStringLiteral("SELECT tid, tt, ct FROM ") + ds + QStringLiteral(" LEFT JOIN ") + de +
+                QStringLiteral(" ON eid=") + de + QStringLiteral(".tid WHERE dvi=") + vs +
+                QStringLiteral(" AND tp='10' ORDER BY ") + ds + QStringLiteral(".id ASC"),
+            k);
     if (!rows || !inserts) return false;
     out.rows.reserve(rows->Rows().Count());
     for (const cDBRow& r : rows->Rows())
-      out.rows.append({cellText(r, 2), cellText(r, 3), cellText(r, 4), cellText(r, 5),
-                       cellText(r, 6)});
+      out.rows.append(
+          {cellText(r, 2), cellText(r, 3), cellText(r, 4), cellText(r, 5), cellText(r, 6)});
     for (const cDBRow& r : inserts->Rows())
       out.inserts.append({cellText(r, 1), cellText(r, 2), cellText(r, 3)});
     return true;
@@ -68,17 +67,19 @@ cVersionAlignment::Input cVersionAlignment::read(cDBMul& db, qint32 dti, qint32 
     in.failed = true;
     return in;
   }
-  if (const auto images = run(db,
-                              QStringLiteral(" SELECT bf.id AS id, bf.nm AS nm FROM bf WHERE tid=") +
-                                  QString::number(dti) + QStringLiteral(" AND bf.tp='i'"),
-                              0))
+  if (const auto images =
+          run(db,
+              QStringLiteral(" SELECT bf.id AS id, bf.nm AS nm FROM bf WHERE tid=") +
+                  QString::number(dti) + QStringLiteral(" AND bf.tp='i'"),
+              0))
     for (const cDBRow& r : images->Rows()) in.images.append({cellText(r, 1), cellText(r, 2)});
   return in;
 }
 
 std::optional<QString> cVersionAlignment::imageSource(const QString& path) {
   if (path.isEmpty()) return std::nullopt;
-  const QString folder = QDir::cleanPath(QFileInfo(getAppPath(QStringLiteral("dataf"))).absoluteFilePath());
+  const QString folder =
+      QDir::cleanPath(QFileInfo(getAppPath(QStringLiteral("dataf"))).absoluteFilePath());
   const QString file = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
   if (!file.startsWith(folder + QLatin1Char('/'))) return std::nullopt;
   return QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded).toHtmlEscaped();
@@ -97,9 +98,9 @@ cVersionAlignment::cVersionAlignment(Input input, PathOf pathOf) : m_in(std::mov
     if (!ok || !pathOf) continue;
     const auto src = imageSource(pathOf(id));
     if (!src) continue;
-    m_images.append({QStringLiteral("[[app_") + image.id + QLatin1Char('_') + image.nm +
-                         QStringLiteral("]]"),
-                     QStringLiteral("<img src=\"") + *src + QStringLiteral("\" border=0>")});
+    m_images.append(
+        {QStringLiteral("[[app_") + image.id + QLatin1Char('_') + image.nm + QStringLiteral("]]"),
+         QStringLiteral("<img src=\"") + *src + QStringLiteral("\" border=0>")});
   }
 }
 
@@ -138,7 +139,8 @@ QString cVersionAlignment::cell(const Turn& side, const QString& ct) {
 }
 
 void cVersionAlignment::replaceImages(QString& row) {
-  for (const auto& [placeholder, tag] : m_images) row.replace(placeholder, tag, Qt::CaseInsensitive);
+  for (const auto& [placeholder, tag] : m_images)
+    row.replace(placeholder, tag, Qt::CaseInsensitive);
 }
 
 bool cVersionAlignment::numberedRule(const QString& kind) {

@@ -24,8 +24,10 @@ int lowCount(const Word* row, qsizetype bits) {
 
 void appendAllRemovedAdded(cWordDiff::Records& out, const QStringList& a, const QStringList& b,
                            qsizetype from) {
-  for (qsizetype i = from; i < a.size(); ++i) out.append({QStringLiteral("-"), a[i], QStringLiteral("-")});
-  for (qsizetype k = from; k < b.size(); ++k) out.append({QStringLiteral("+"), QStringLiteral("-"), b[k]});
+  for (qsizetype i = from; i < a.size(); ++i)
+    out.append({QStringLiteral("-"), a[i], QStringLiteral("-")});
+  for (qsizetype k = from; k < b.size(); ++k)
+    out.append({QStringLiteral("+"), QStringLiteral("-"), b[k]});
 }
 
 bool numericPart(const QString& s) {

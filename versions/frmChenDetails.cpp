@@ -60,24 +60,22 @@ frmChenDetails::frmChenDetails(QWidget* parent) : QDialog(parent) {
   cWindows::add(this);
   FormDesign::setClientSize(this, 12435 - 2 * FormDesign::kBorderTw,
                             FormDesign::clientHeight(4560));
-  m_label2 =
-      FormDesign::add<QLabel>(this, "Label2", 120, 60, 2000, 255, QStringLiteral("История"));
+  m_label2 = FormDesign::add<QLabel>(this, "Label2", 120, 60, 2000, 255, QStringLiteral("История"));
   m_history = FormDesign::add<QComboBox>(this, "cboHistory", 120, 330, 5880, 315);
   m_text = FormDesign::add<QPlainTextEdit>(this, "Text1", 120, 780, 5880, 2940);
   m_text->setReadOnly(true);
   m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  m_label1 =
-      FormDesign::add<QLabel>(this, "Label1", 6240, 60, 2000, 255, QStringLiteral("Връзки"));
+  m_label1 = FormDesign::add<QLabel>(this, "Label1", 6240, 60, 2000, 255, QStringLiteral("Връзки"));
   m_tree = FormDesign::add<QTreeWidget>(this, "tvwPrepratki", 6240, 330, 6000, 3390);
   m_tree->setHeaderHidden(true);
   m_leftPage =
       FormDesign::add<QPushButton>(this, "cmdLeft", 6240, 3840, 1215, 375, QStringLiteral("<<"));
   m_open = FormDesign::add<QPushButton>(this, "cmdOpen", 8640, 3840, 1215, 375,
                                         QStringLiteral("Отвори"));
-  m_rightPage = FormDesign::add<QPushButton>(this, "cmdRight", 11025, 3840, 1215, 375,
-                                             QStringLiteral(">>"));
-  m_exit = FormDesign::add<QPushButton>(this, "cmdExit", 2400, 3840, 1215, 375,
-                                        QStringLiteral("Изход"));
+  m_rightPage =
+      FormDesign::add<QPushButton>(this, "cmdRight", 11025, 3840, 1215, 375, QStringLiteral(">>"));
+  m_exit =
+      FormDesign::add<QPushButton>(this, "cmdExit", 2400, 3840, 1215, 375, QStringLiteral("Изход"));
   for (QPushButton* b : {m_leftPage, m_rightPage, m_exit}) b->setAutoDefault(false);
   m_open->setDefault(true);
   m_open->setEnabled(false);
@@ -126,6 +124,7 @@ void frmChenDetails::Form_Load() {
   m_history->clear();
   m_text->clear();
   m_tree->clear();
+  m_rightPage->setEnabled(false);
   m_valid = readParams();
   if (!m_valid) return;
   try {
@@ -186,12 +185,12 @@ void frmChenDetails::fillHistory() {
   m_file = *k;
   const QString de = QStringLiteral("de") + QString::number(m_file);
   const QString ds = QStringLiteral("ds") + QString::number(m_file);
-  const auto pairs = query(QStringLiteral("SELECT DISTINCT dvi, eid AS id FROM ") + de +
-                               QStringLiteral(" LEFT JOIN ") + ds + QStringLiteral(" ON ") + ds +
-                               QStringLiteral(".eid=") + de + QStringLiteral(".id WHERE dti=") +
-                               QString::number(m_docId) + QStringLiteral(" AND tid=") +
-                               sqlText(m_label),
-                           m_file);
+  const auto pairs =
+      query(QStringLiteral("SELECT DISTINCT dvi, eid AS id FROM ") + de +
+                QStringLiteral(" LEFT JOIN ") + ds + QStringLiteral(" ON ") + ds +
+                QStringLiteral(".eid=") + de + QStringLiteral(".id WHERE dti=") +
+                QString::number(m_docId) + QStringLiteral(" AND tid=") + sqlText(m_label),
+            m_file);
   // Two elements of one version under one label: the first row counts.
   QHash<qint32, qint32> elementOf;
   QList<qint32> versions;
@@ -204,11 +203,11 @@ void frmChenDetails::fillHistory() {
       versions << *v;
     }
   }
-  const auto rows = query(QStringLiteral("SELECT id, vtd, dv, st FROM dv WHERE id IN (") +
-                              idList(versions) +
-                              QStringLiteral(") AND vtd IS NOT NULL AND DV<>0 ") +
-                              cVersionTexts::lawDateWhere() + QStringLiteral(" ORDER BY vtd DESC"),
-                          0);
+  const auto rows =
+      query(QStringLiteral("SELECT id, vtd, dv, st FROM dv WHERE id IN (") + idList(versions) +
+                QStringLiteral(") AND vtd IS NOT NULL AND DV<>0 ") + cVersionTexts::lawDateWhere() +
+                QStringLiteral(" ORDER BY vtd DESC"),
+            0);
   if (!rows) return;
   const QSignalBlocker block(m_history);
   qint32 last = 0;
@@ -229,18 +228,16 @@ void frmChenDetails::fillHistory() {
       showElement(element);
     }
   }
-  if (m_history->currentIndex() >= 0 &&
-      !m_history->currentText().startsWith(QStringLiteral("* ")))
+  if (m_history->currentIndex() >= 0 && !m_history->currentText().startsWith(QStringLiteral("* ")))
     m_history->setCurrentIndex(-1);
 }
 
 void frmChenDetails::showElement(qint32 elementId) {
   if (m_file < 1 || m_file > 5) return;
-  const auto row = getOptions().DB().GetSingleRow(QStringLiteral("SELECT tt, ct FROM de") +
-                                                      QString::number(m_file) +
-                                                      QStringLiteral(" WHERE id=") +
-                                                      QString::number(elementId),
-                                                  std::nullopt, true, m_file);
+  const auto row = getOptions().DB().GetSingleRow(
+      QStringLiteral("SELECT tt, ct FROM de") + QString::number(m_file) +
+          QStringLiteral(" WHERE id=") + QString::number(elementId),
+      std::nullopt, true, m_file);
   if (!row) {
     m_text->clear();
     return;
@@ -252,12 +249,12 @@ void frmChenDetails::showElement(qint32 elementId) {
 }
 
 QString frmChenDetails::linkingElements(int s) const {
-  return idList(column(query(QStringLiteral("SELECT DISTINCT sei  FROM el  WHERE dti=") +
-                                 QString::number(m_docId) + QStringLiteral(" AND dtr=") +
-                                 sqlText(m_label) + QStringLiteral(" AND sti=") +
-                                 QString::number(s) + QStringLiteral(" ORDER BY sei"),
-                             0),
-                       1));
+  return idList(column(
+      query(QStringLiteral("SELECT DISTINCT sei  FROM el  WHERE dti=") + QString::number(m_docId) +
+                QStringLiteral(" AND dtr=") + sqlText(m_label) + QStringLiteral(" AND sti=") +
+                QString::number(s) + QStringLiteral(" ORDER BY sei"),
+            0),
+      1));
 }
 
 QTreeWidgetItem* frmChenDetails::addNode(QTreeWidgetItem* parent, const QString& key,
@@ -287,10 +284,10 @@ void frmChenDetails::fillLinks() {
   QSet<qint32> seen;
   QList<qint32> acts;
   for (int s = 1; s <= 5; ++s) {
-    const auto owners = query(QStringLiteral("SELECT DISTINCT id, dti  FROM de") +
-                                  QString::number(s) + QStringLiteral(" WHERE id IN (") +
-                                  linkingElements(s) + QLatin1Char(')'),
-                              s);
+    const auto owners =
+        query(QStringLiteral("SELECT DISTINCT id, dti  FROM de") + QString::number(s) +
+                  QStringLiteral(" WHERE id IN (") + linkingElements(s) + QLatin1Char(')'),
+              s);
     if (!owners) continue;
     for (const cDBRow& row : owners->Rows()) {
       const auto id = cVersionTexts::id(cVersionTexts::cell(row, 1));
@@ -302,19 +299,20 @@ void frmChenDetails::fillLinks() {
   }
   const QString limit = QStringLiteral(" LIMIT ") + QString::number(m_offset) +
                         QStringLiteral(", ") + QString::number(kPageSize + 1);
-  const auto laws = query(
-      QStringLiteral("SELECT DISTINCT dt.id AS srcTitid, dt.tt AS srcTitle, dt.tid AS tid") +
-          QStringLiteral(" FROM dv LEFT JOIN dt ON dv.dti=dt.id") +
-          QStringLiteral(" WHERE dt.tp=1 AND dv.dti IN (") + idList(acts) +
-          QStringLiteral(") AND dt.tt IS NOT NULL ") + cVersionTexts::lawDateWhere() +
-          QStringLiteral(" ORDER BY srcTitle ASC") + limit,
-      0);
+  const auto laws =
+      query(QStringLiteral("SELECT DISTINCT dt.id AS srcTitid, dt.tt AS srcTitle, dt.tid AS tid") +
+                QStringLiteral(" FROM dv LEFT JOIN dt ON dv.dti=dt.id") +
+                QStringLiteral(" WHERE dt.tp=1 AND dv.dti IN (") + idList(acts) +
+                QStringLiteral(") AND dt.tt IS NOT NULL ") + cVersionTexts::lawDateWhere() +
+                QStringLiteral(" ORDER BY srcTitle ASC") + limit,
+            0);
   const QSignalBlocker block(m_tree);
   m_tree->clear();
   m_open->setEnabled(false);
   const qsizetype lawRows = laws ? laws->Rows().Count() : 0;
   if (lawRows > 0) {
-    QTreeWidgetItem* root = addNode(nullptr, QStringLiteral("LAWS"), text("TXT_LINKS2CHLEN_FROMLAWS"));
+    QTreeWidgetItem* root =
+        addNode(nullptr, QStringLiteral("LAWS"), text("TXT_LINKS2CHLEN_FROMLAWS"));
     qint32 previous = 0;
     bool first = true;
     for (const cDBRow& row : laws->Rows()) {
@@ -322,9 +320,9 @@ void frmChenDetails::fillLinks() {
       if (!id || (!first && *id == previous)) continue;
       first = false;
       previous = *id;
-      addPlaceholder(addNode(root, QStringLiteral("T") + QString::number(*id),
-                             cVersionTexts::cell(row, 2)),
-                     QString::number(*id));
+      addPlaceholder(
+          addNode(root, QStringLiteral("T") + QString::number(*id), cVersionTexts::cell(row, 2)),
+          QString::number(*id));
     }
     root->setExpanded(m_lawsExpanded);
   }
@@ -332,7 +330,8 @@ void frmChenDetails::fillLinks() {
   QStringList selects;
   for (int s = 1; s <= 5; ++s) {
     const QString ss = QString::number(s);
-    selects << QStringLiteral("SELECT DISTINCT dt.id AS srcTitid, dt.tt AS srcTitle, dt, dt.tp AS tp ") +
+    selects << QStringLiteral(
+                   "SELECT DISTINCT dt.id AS srcTitid, dt.tt AS srcTitle, dt, dt.tp AS tp ") +
                    QStringLiteral(" FROM dt ") + QStringLiteral(" WHERE dt.tp<>1 AND tid=") + ss +
                    QStringLiteral(" AND lvi IN (SELECT sei FROM el WHERE dti=") + docId +
                    QStringLiteral(" AND sti=") + ss + QStringLiteral(" AND dtr=") +
@@ -344,7 +343,8 @@ void frmChenDetails::fillLinks() {
                             0);
   const qsizetype otherRows = others ? others->Rows().Count() : 0;
   if (otherRows > 0) {
-    if (m_tree->topLevelItemCount() > 0) addNode(nullptr, QStringLiteral("empty"), QStringLiteral(" "));
+    if (m_tree->topLevelItemCount() > 0)
+      addNode(nullptr, QStringLiteral("empty"), QStringLiteral(" "));
     QTreeWidgetItem* root =
         addNode(nullptr, QStringLiteral("OTHER"), text("TXT_LINKS2CHLEN_FROMDOCS"));
     for (const cDBRow& row : others->Rows()) {
@@ -386,18 +386,18 @@ void frmChenDetails::expandTitleNode(QTreeWidgetItem* node) {
           .toString());
   if (!k || *k < 1 || *k > 5) return;
   const QString ks = QString::number(*k);
-  const QList<qint32> versions = column(
-      query(QStringLiteral("SELECT DISTINCT dvi  FROM de") + ks + QStringLiteral(" LEFT JOIN ds") +
-                ks + QStringLiteral(" ON ds") + ks + QStringLiteral(".eid=de") + ks +
-                QStringLiteral(".id  WHERE dti=") + as + QStringLiteral(" AND eid IN (") +
-                linkingElements(*k) + QLatin1Char(')'),
-            *k),
-      1);
-  const auto rows =
-      query(QStringLiteral("SELECT DISTINCT dv.id AS srcVerid, vtd, dv  FROM dv  WHERE dv.id IN (") +
-                idList(versions) + QStringLiteral(") AND dv.id IS NOT NULL") +
-                cVersionTexts::lawDateWhere() + QStringLiteral(" ORDER BY vtd DESC"),
-            0);
+  const QList<qint32> versions =
+      column(query(QStringLiteral("SELECT DISTINCT dvi  FROM de") + ks +
+                       QStringLiteral(" LEFT JOIN ds") + ks + QStringLiteral(" ON ds") + ks +
+                       QStringLiteral(".eid=de") + ks + QStringLiteral(".id  WHERE dti=") + as +
+                       QStringLiteral(" AND eid IN (") + linkingElements(*k) + QLatin1Char(')'),
+                   *k),
+             1);
+  const auto rows = query(
+      QStringLiteral("SELECT DISTINCT dv.id AS srcVerid, vtd, dv  FROM dv  WHERE dv.id IN (") +
+          idList(versions) + QStringLiteral(") AND dv.id IS NOT NULL") +
+          cVersionTexts::lawDateWhere() + QStringLiteral(" ORDER BY vtd DESC"),
+      0);
   if (!rows) return;
   const QString dvbr = text("TXT_DVBR");
   const QString ot = text("TXT_OT");
@@ -430,14 +430,14 @@ void frmChenDetails::expandVersionNode(QTreeWidgetItem* node) {
   if (!k || *k < 1 || *k > 5) return;
   const QString de = QStringLiteral("de") + QString::number(*k);
   const QString ds = QStringLiteral("ds") + QString::number(*k);
-  const auto rows = query(
-      QStringLiteral("SELECT DISTINCT ") + de + QStringLiteral(".tt AS eSrcTitle, ") + de +
-          QStringLiteral(".tid as srcTreeid, ") + ds + QStringLiteral(".id AS sei  FROM ") + de +
-          QStringLiteral(" LEFT JOIN ") + ds + QStringLiteral(" ON eid=") + de +
-          QStringLiteral(".id  WHERE ") + ds + QStringLiteral(".dvi=") + vs +
-          QStringLiteral(" AND eid IN (") + linkingElements(*k) +
-          QStringLiteral(")  ORDER BY srcTreeid ASC"),
-      *k);
+  const auto rows =
+      query(QStringLiteral("SELECT DISTINCT ") + de + QStringLiteral(".tt AS eSrcTitle, ") + de +
+                QStringLiteral(".tid as srcTreeid, ") + ds + QStringLiteral(".id AS sei  FROM ") +
+                de + QStringLiteral(" LEFT JOIN ") + ds + QStringLiteral(" ON eid=") + de +
+                QStringLiteral(".id  WHERE ") + ds + QStringLiteral(".dvi=") + vs +
+                QStringLiteral(" AND eid IN (") + linkingElements(*k) +
+                QStringLiteral(")  ORDER BY srcTreeid ASC"),
+            *k);
   if (!rows) return;
   const QSignalBlocker block(m_tree);
   for (const cDBRow& row : rows->Rows()) {

@@ -49,18 +49,17 @@ frmDocVersions::frmDocVersions(QWidget* parent) : QDialog(parent) {
   cWindows::add(this);
   // The window keeps the font of its layout, not the interface font.
   setFont(FormDesign::font(QStringLiteral("Arial"), 9));
-  FormDesign::setClientSize(this, 6195 - 2 * FormDesign::kBorderTw,
-                            FormDesign::clientHeight(4110));
+  FormDesign::setClientSize(this, 6195 - 2 * FormDesign::kBorderTw, FormDesign::clientHeight(4110));
   m_name = FormDesign::add<QLabel>(this, "lblDocName", 120, 120, 5835, 435,
                                    QStringLiteral("История на "));
   m_name->setWordWrap(true);
   m_list = FormDesign::add<QListWidget>(this, "ListView1", 120, 600, 5835, 2280);
-  m_open = FormDesign::add<QPushButton>(this, "cmdOpen", 120, 3000, 1455, 375,
-                                        QStringLiteral("Отвори"));
+  m_open =
+      FormDesign::add<QPushButton>(this, "cmdOpen", 120, 3000, 1455, 375, QStringLiteral("Отвори"));
   m_compare = FormDesign::add<QPushButton>(this, "cmdCompare", 2280, 3000, 1455, 375,
                                            QStringLiteral("Сравни"));
-  m_exit = FormDesign::add<QPushButton>(this, "cmdExit", 4500, 3000, 1455, 375,
-                                        QStringLiteral("Отказ"));
+  m_exit =
+      FormDesign::add<QPushButton>(this, "cmdExit", 4500, 3000, 1455, 375, QStringLiteral("Отказ"));
   for (QPushButton* b : {m_open, m_compare, m_exit}) b->setAutoDefault(false);
   connect(m_open, &QPushButton::clicked, this, &frmDocVersions::cmdOpen_Click);
   connect(m_list, &QListWidget::itemDoubleClicked, this, &frmDocVersions::cmdOpen_Click);
@@ -114,8 +113,8 @@ void frmDocVersions::setTexts(const QString& title) {
 }
 
 void frmDocVersions::place() {
-  QPoint at = Twips::toPx(QPoint(storedTw("OPT_DOCVER_LEFT", kDefaultLeft),
-                                 storedTw("OPT_DOCVER_TOP", kDefaultTop)));
+  QPoint at = Twips::toPx(
+      QPoint(storedTw("OPT_DOCVER_LEFT", kDefaultLeft), storedTw("OPT_DOCVER_TOP", kDefaultTop)));
   // A place stored on a larger desktop would leave the window out of reach.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();

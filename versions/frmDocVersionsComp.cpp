@@ -56,11 +56,11 @@ frmDocVersionsComp::frmDocVersionsComp(QWidget* parent) : QWidget(parent) {
   m_label1 = FormDesign::add<QLabel>(this, "Label1", 5040, 165, 1650, 255,
                                      QStringLiteral("Текуща редакция:"));
   m_right = FormDesign::add<QComboBox>(this, "cboRight", 6720, 120, 2880, 345);
-  m_stop = FormDesign::add<QPushButton>(this, "cmdStop", 9840, 120, 1215, 375,
-                                        QStringLiteral("Спри"));
+  m_stop =
+      FormDesign::add<QPushButton>(this, "cmdStop", 9840, 120, 1215, 375, QStringLiteral("Спри"));
   m_stop->setEnabled(false);
-  m_legend = FormDesign::add<QLabel>(this, "lblLegend", 120, 600, 975, 255,
-                                     QStringLiteral("Легенда:"));
+  m_legend =
+      FormDesign::add<QLabel>(this, "lblLegend", 120, 600, 975, 255, QStringLiteral("Легенда:"));
   m_green = FormDesign::add<QLabel>(this, "lblGreen", 1200, 600, 2055, 255,
                                     QStringLiteral("Зелено = нов текст"));
   m_red = FormDesign::add<QLabel>(this, "lblRed", 3360, 600, 2895, 255,
@@ -186,9 +186,9 @@ QString frmDocVersionsComp::getVersionDate(QComboBox* list) const {
   if (list->currentIndex() < 0) return QString();
   return getOptions()
       .DB()
-      .GetSingleValue(QStringLiteral("SELECT vtd FROM dv WHERE id=") +
-                          QString::number(chosenVersion(list)),
-                      QString(), true, 0)
+      .GetSingleValue(
+          QStringLiteral("SELECT vtd FROM dv WHERE id=") + QString::number(chosenVersion(list)),
+          QString(), true, 0)
       .toString();
 }
 

@@ -117,11 +117,13 @@ TEST(VersionAlignment, TextsLabelsInsertsAndImages) {
   };
   const QStringList rows = rowsOf(in, pathOf);
   ASSERT_EQ(rows.size(), 1);
-  const QString src = QUrl::fromLocalFile(QDir::cleanPath(QDir(dataf).absoluteFilePath("7a.b+c.png")))
-                          .toString(QUrl::FullyEncoded);
-  EXPECT_EQ(rows[0], row(QStringLiteral("<B>Чл. &lt;5&gt; Срок &amp; ред</B><BR><i>първа</i> и втора"),
-                         QStringLiteral("<B></B><BR><img src=\"") + src +
-                             QStringLiteral("\" border=0> [[app_8_x.png]] трета")));
+  const QString src =
+      QUrl::fromLocalFile(QDir::cleanPath(QDir(dataf).absoluteFilePath("7a.b+c.png")))
+          .toString(QUrl::FullyEncoded);
+  EXPECT_EQ(rows[0],
+            row(QStringLiteral("<B>Чл. &lt;5&gt; Срок &amp; ред</B><BR><i>първа</i> и втора"),
+                QStringLiteral("<B></B><BR><img src=\"") + src +
+                    QStringLiteral("\" border=0> [[app_8_x.png]] трета")));
 }
 
 TEST(VersionAlignment, ImagesOnlyFromTheStoredFilesFolder) {
@@ -129,7 +131,8 @@ TEST(VersionAlignment, ImagesOnlyFromTheStoredFilesFolder) {
   EXPECT_TRUE(cVersionAlignment::imageSource(dataf + "/5pic.png"));
   EXPECT_TRUE(cVersionAlignment::imageSource(dataf + "/a\"b.png")->contains("&quot;") ||
               cVersionAlignment::imageSource(dataf + "/a\"b.png")->contains("%22"));
-  for (const QString& bad : {QString(), dataf + "/../x.png", dataf + "x/y.png", QStringLiteral("/tmp/y.png")})
+  for (const QString& bad :
+       {QString(), dataf + "/../x.png", dataf + "x/y.png", QStringLiteral("/tmp/y.png")})
     EXPECT_FALSE(cVersionAlignment::imageSource(bad)) << bad.toStdString();
 }
 

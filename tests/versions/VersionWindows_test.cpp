@@ -21,11 +21,11 @@
 #include <ostream>
 
 #include "ISearchForm.h"
-#include "TestWindows.h"
-#include "Twips.h"
 #include "ModStaticOptions.h"
 #include "QtTestApp.h"
 #include "TestHome.h"
+#include "TestWindows.h"
+#include "Twips.h"
 #include "WebBrowser.h"
 #include "cDB.h"
 #include "cSingleInstance.h"
@@ -115,7 +115,8 @@ class VersionWindowsTest : public TestHome {
   // The act version opened through the info window and made the active document window.
   frmDocument* openAct(qint32 version) {
     QString tag = QStringLiteral("V") + QString::number(version);
-    gInfoForm()->docNavigate(version, tag, QStringLiteral("1"), QStringLiteral("top"), QString(), 0);
+    gInfoForm()->docNavigate(version, tag, QStringLiteral("1"), QStringLiteral("top"), QString(),
+                             0);
     auto* doc = qobject_cast<frmDocument*>(cWindows::find(QStringLiteral("frmDocument"), tag));
     if (!doc) return nullptr;
     auto* sub = qobject_cast<QMdiSubWindow*>(doc->parentWidget());
@@ -330,7 +331,8 @@ TEST_F(VersionWindowsTest, ArticleDetailsFromAnArticleLinkOfThePage) {
   EXPECT_EQ(details->lmyId, doc->myId);
   EXPECT_EQ(details->sParams, QStringLiteral("Чл. 2|7|1"));
   EXPECT_EQ(cWindows::tag(details), "V3");
-  EXPECT_TRUE(details->windowTitle().startsWith(QStringLiteral("Чл. 2 от Закон за счетоводството")));
+  EXPECT_TRUE(
+      details->windowTitle().startsWith(QStringLiteral("Чл. 2 от Закон за счетоводството")));
 
   // One element in every version: one entry, marked and shown.
   ASSERT_EQ(details->cboHistory()->count(), 1);
