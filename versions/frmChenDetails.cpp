@@ -9,11 +9,13 @@
 #include <QComboBox>
 #include <QHash>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include "FormDesign.h"
 #include "IInfoForm.h"
@@ -102,6 +104,9 @@ frmChenDetails::frmChenDetails(QWidget* parent) : QDialog(parent) {
   connect(m_leftPage, &QPushButton::clicked, this, &frmChenDetails::cmdLeft_Click);
   connect(m_rightPage, &QPushButton::clicked, this, &frmChenDetails::cmdRight_Click);
   connect(m_exit, &QPushButton::clicked, this, &frmChenDetails::unloadWindow);
+  // A tool window without a parent never reads as inactive while the program is active, so the
+  // focus window tells when another window of the program took over.
+  connect(qApp, &QGuiApplication::focusWindowChanged, this, &frmChenDetails::onFocusWindowChanged);
 }
 
 void frmChenDetails::setParams(const QString& params) {
@@ -516,13 +521,18 @@ void frmChenDetails::cmdLeft_Click() { page(-kPageSize); }
 
 void frmChenDetails::cmdRight_Click() { page(kPageSize); }
 
-void frmChenDetails::changeEvent(QEvent* event) {
-  QDialog::changeEvent(event);
-  // Another window of this program became active: the pop-up is done.
-  if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow()) {
-    QWidget* now = QApplication::activeWindow();
-    if (now && now != this) unloadWindow();
+void frmChenDetails::onFocusWindowChanged(QWindow* now) {
+  if (!isVisible() || m_unloaded) return;
+  QWindow* mine = windowHandle();
+  // Deactivation counts once the window has had the focus: its opener may take the focus back
+  // while it shows it.
+  if (now && now == mine) {
+    m_armed = true;
+    return;
   }
+  // Another window of this program became active; losing the focus to another program does not
+  // count.
+  if (m_armed && now && now != mine) unloadWindow();
 }
 
 void frmChenDetails::closeEvent(QCloseEvent* event) {
@@ -537,5 +547,11 @@ void frmChenDetails::unloadWindow() {
   m_unloaded = true;
   setProperty("mrvUnloaded", true);
   hide();
-  deleteLater();
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+    sub->hide();
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->close();
+  } else {
+    deleteLater();
+  }
 }

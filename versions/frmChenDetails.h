@@ -11,6 +11,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QWindow;
 
 class frmChenDetails : public QDialog {
   Q_OBJECT
@@ -58,11 +59,11 @@ class frmChenDetails : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
 
  private:
+  void onFocusWindowChanged(QWindow* now);
   void setTexts();
   // Splits sParams; false when its ids are not whole 32-bit numbers.
   bool readParams();
@@ -88,6 +89,8 @@ class frmChenDetails : public QDialog {
 
   bool m_loaded = false;
   bool m_unloaded = false;
+  bool m_armed = false;  // deactivation unloads the window
+
   bool m_valid = false;
   QString m_label;
   qint32 m_elementId = 0;

@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 #include <ostream>
 
+#include "IMainForm.h"
 #include "ISearchForm.h"
 #include "ModStaticOptions.h"
 #include "QtTestApp.h"
@@ -39,6 +40,7 @@
 #include "frmMDIForm.h"
 #include "frmMain.h"
 #include "frmWBFind.h"
+#include "modDateCode.h"
 #include "modLocalFind.h"
 #include "modMain.h"
 #include "registerVersionWindowTypes.h"
@@ -196,7 +198,7 @@ TEST_F(VersionWindowsTest, ComparisonFromTheLinksMenuAndTheToolbar) {
     }
   });
   poll.start(10);
-  QTRY_COMPARE(found, QStringLiteral("frmWBFind"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return found == QLatin1String("frmWBFind"); }));
 
   // A very small window keeps a pane of at least 60 x 100 twips.
   comp->resize(10, 10);
@@ -229,7 +231,7 @@ TEST_F(VersionWindowsTest, StopAndEscapeEndARunningComparisonAtItsNextRow) {
   comp->cboLeft()->setFocus();
   QTest::keyClick(comp->cboLeft(), Qt::Key_Down);
   EXPECT_EQ(rows, 1);
-  QTRY_VERIFY(comp.isNull());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(comp.isNull()); }));
   EXPECT_TRUE(mdi->isVisible());
 }
 
@@ -277,7 +279,7 @@ TEST_F(VersionWindowsTest, HistoryOpensAndComparesVersions) {
   EXPECT_EQ(cWindows::findAll(QStringLiteral("frmDocVersions")).size(), 1);
   history->move(history->x(), 200);
   QTest::mouseClick(history->cmdExit(), Qt::LeftButton);
-  QTRY_VERIFY(history.isNull());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(history.isNull()); }));
   EXPECT_EQ(getOptions().DBProperty(QStringLiteral("OPT_DOCVER_TOP")), QString::number(200 * 15));
 }
 
@@ -326,7 +328,7 @@ TEST_F(VersionWindowsTest, ArticleDetailsFromAnArticleLinkOfThePage) {
   page->ensureCursorVisible();
   QRect r = page->cursorRect(at);
   QTest::mouseClick(page->viewport(), Qt::LeftButton, {}, r.center() + QPoint(4, 0));
-  QTRY_VERIFY(cWindows::find<frmChenDetails>());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(cWindows::find<frmChenDetails>()); }));
   QPointer<frmChenDetails> details = cWindows::find<frmChenDetails>();
   EXPECT_EQ(details->lmyId, doc->myId);
   EXPECT_EQ(details->sParams, QStringLiteral("Чл. 2|7|1"));
@@ -348,6 +350,51 @@ TEST_F(VersionWindowsTest, ArticleDetailsFromAnArticleLinkOfThePage) {
   EXPECT_FALSE(details->cmdRight()->isEnabled());
   EXPECT_FALSE(details->cmdLeft()->isEnabled());
   EXPECT_EQ(keys, (QStringList{"LAWS", "T2", "", "T4", ""}));
+
+  // Activating the document window behind the pop-up closes the pop-up.
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                    tree->visualItemRect(tree->topLevelItem(0)->child(0)).center());
+  EXPECT_TRUE(details->cmdOpen()->isEnabled());
+  ASSERT_TRUE(TestWindows::showActive(details));
+  mdi->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bool(details.isNull()); }));
+}
+
+TEST_F(VersionWindowsTest, ComparisonWithoutVersionsPageOrEarlierVersions) {
+  // A version that does not exist: empty lists, nothing compared, the window usable.
+  QFile::remove(home.filePath(QStringLiteral("HTML/empty.htm")));
+  auto* comp = new frmDocVersionsComp;
+  comp->setVersions(999, 0);
+  comp->forceCboReload();
+  EXPECT_EQ(comp->cboRight()->count(), 0);
+  EXPECT_EQ(comp->cboLeft()->count(), 0);
+  EXPECT_FALSE(comp->compareVersions());
+  delete comp;
+
+  // Without the empty page the rows still come; the first version has no earlier one.
+  comp = new frmDocVersionsComp;
+  comp->setVersions(3, 1);
+  comp->show();
+  EXPECT_EQ(comp->cboLeft()->currentData().toInt(), 1);
+  comp->cboLeft_Click();
+  EXPECT_GT(tables(comp->oWB()), 5);
+  comp->setVersions(1, 0);
+  comp->forceCboReload();
+  EXPECT_EQ(comp->cboLeft()->count(), 0);
+  EXPECT_EQ(tables(comp->oWB()), 0);
+  delete comp;
+
+  // A past date before every version: no version to show, nothing starts by itself.
+  gMainForm()->bIsSetDate = true;
+  gMainForm()->sLawDateWhere = QStringLiteral(" AND vtd<='") + encodeDate("1990-01-01") + "'";
+  comp = new frmDocVersionsComp;
+  comp->setVersions(3, 2);
+  comp->show();
+  EXPECT_EQ(comp->cboRight()->count(), 0);
+  EXPECT_EQ(tables(comp->oWB()), 0);
+  delete comp;
+  gMainForm()->bIsSetDate = false;
+  gMainForm()->sLawDateWhere.clear();
 }
 
 }  // namespace
