@@ -15,6 +15,18 @@ namespace {
 
 QString cellText(const cDBRow& row, int position) { return cVersionTexts::cell(row, position); }
 
+// Most labels and headings have nothing to escape: they are copied as they are.
+QString& appendEscaped(QString& out, const QString& text) {
+  for (QChar c : text) {
+    if (c == u'<' || c == u'>' || c == u'&' || c == u'"') {
+      out += text.toHtmlEscaped();
+      return out;
+    }
+  }
+  out += text;
+  return out;
+}
+
 std::optional<cRecordSet> run(cDBMul& db, const QString& sql, int file) {
   return db.ExecQuery(sql, true, qint16(file));
 }
@@ -132,13 +144,20 @@ void cVersionAlignment::fillInserts(Turn& side, const QList<Insert>& inserts, QS
 QString cVersionAlignment::cell(const Turn& side, const QString& ct) {
   if (side.wait) return QStringLiteral("&nbsp");
   if (!side.row) return QString();
-  QString out = QStringLiteral("<B>");
-  if (!side.row->tid.isEmpty()) out += side.row->tid.toHtmlEscaped() + QLatin1Char(' ');
-  out += side.row->tt.toHtmlEscaped() + QStringLiteral("</B><BR>") + lineFeedsToBr(ct);
+  QString out;
+  out.reserve(side.row->tid.size() + side.row->tt.size() + ct.size() + 32);
+  out += QLatin1String("<B>");
+  if (!side.row->tid.isEmpty()) appendEscaped(out, side.row->tid) += QLatin1Char(' ');
+  appendEscaped(out, side.row->tt) += QLatin1String("</B><BR>");
+  if (ct.contains(QLatin1Char('\n')))
+    out += lineFeedsToBr(ct);
+  else
+    out += ct;
   return out;
 }
 
 void cVersionAlignment::replaceImages(QString& row) {
+  if (m_images.isEmpty() || !row.contains(QLatin1String("[[app_"), Qt::CaseInsensitive)) return;
   for (const auto& [placeholder, tag] : m_images)
     row.replace(placeholder, tag, Qt::CaseInsensitive);
 }
@@ -189,7 +208,9 @@ std::optional<QString> cVersionAlignment::next() {
   if (m_left.row && !m_left.wait) fillInserts(m_left, m_in.left.inserts, lct);
   if (m_right.row && !m_right.wait) fillInserts(m_right, m_in.right.inserts, rct);
 
-  QString row = QStringLiteral(
+  QString row;
+  row.reserve(lct.size() + rct.size() + 400);
+  row += QStringLiteral(
       "<TABLE width=100% cellpadding=5 cellspacing=5 border=0><TR><TD valign=\"top\" "
       "width=\"50%\">");
   row += cell(m_left, lct);
