@@ -276,6 +276,20 @@ void frmChenDetails::addPlaceholder(QTreeWidgetItem* parent, const QString& id) 
   dummy->setData(0, kTagRole, QStringLiteral("dummy|") + id);
 }
 
+void frmChenDetails::addFoldedNodes(QTreeWidgetItem* parent, const cRecordSet& rows, QChar kind,
+                                    const std::function<QString(const cDBRow&)>& textOf) {
+  qint32 previous = 0;
+  bool first = true;
+  for (const cDBRow& row : rows.Rows()) {
+    const auto id = cVersionTexts::id(cVersionTexts::cell(row, 1));
+    if (!id || (!first && *id == previous)) continue;
+    first = false;
+    previous = *id;
+    addPlaceholder(addNode(parent, QString(kind) + QString::number(*id), textOf(row)),
+                   QString::number(*id));
+  }
+}
+
 void frmChenDetails::fillLinks() {
   if (!m_valid) return;
   const QString ot = text("TXT_OT");
@@ -318,17 +332,8 @@ void frmChenDetails::fillLinks() {
   if (lawRows > 0) {
     QTreeWidgetItem* root =
         addNode(nullptr, QStringLiteral("LAWS"), text("TXT_LINKS2CHLEN_FROMLAWS"));
-    qint32 previous = 0;
-    bool first = true;
-    for (const cDBRow& row : laws->Rows()) {
-      const auto id = cVersionTexts::id(cVersionTexts::cell(row, 1));
-      if (!id || (!first && *id == previous)) continue;
-      first = false;
-      previous = *id;
-      addPlaceholder(
-          addNode(root, QStringLiteral("T") + QString::number(*id), cVersionTexts::cell(row, 2)),
-          QString::number(*id));
-    }
+    addFoldedNodes(root, *laws, u'T',
+                   [](const cDBRow& row) { return cVersionTexts::cell(row, 2); });
     root->setExpanded(m_lawsExpanded);
   }
 
@@ -407,18 +412,10 @@ void frmChenDetails::expandTitleNode(QTreeWidgetItem* node) {
   const QString dvbr = text("TXT_DVBR");
   const QString ot = text("TXT_OT");
   const QSignalBlocker block(m_tree);
-  qint32 previous = 0;
-  bool first = true;
-  for (const cDBRow& row : rows->Rows()) {
-    const auto v = cVersionTexts::id(cVersionTexts::cell(row, 1));
-    if (!v || (!first && *v == previous)) continue;
-    first = false;
-    previous = *v;
-    addPlaceholder(addNode(node, QStringLiteral("V") + QString::number(*v),
-                           cVersionTexts::issueLine(dvbr, ot, cVersionTexts::cell(row, 3),
-                                                    cVersionTexts::cell(row, 2))),
-                   QString::number(*v));
-  }
+  addFoldedNodes(node, *rows, u'V', [&](const cDBRow& row) {
+    return cVersionTexts::issueLine(dvbr, ot, cVersionTexts::cell(row, 3),
+                                    cVersionTexts::cell(row, 2));
+  });
 }
 
 void frmChenDetails::expandVersionNode(QTreeWidgetItem* node) {

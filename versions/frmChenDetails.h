@@ -4,8 +4,11 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 
 class QComboBox;
+class cDBRow;
+class cRecordSet;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -76,6 +79,10 @@ class frmChenDetails : public QDialog {
   QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& key, const QString& text,
                            const QString& tag = QString());
   static void addPlaceholder(QTreeWidgetItem* parent, const QString& id);
+  // A node with a placeholder for each row, named by kind and the row's first cell; a row whose
+  // id repeats the previous row's is skipped.
+  void addFoldedNodes(QTreeWidgetItem* parent, const cRecordSet& rows, QChar kind,
+                      const std::function<QString(const cDBRow&)>& textOf);
 
   QLabel* m_label2;
   QLabel* m_label1;
