@@ -12,6 +12,7 @@
 #include "modMain.h"
 #include "registerLookupWindowTypes.h"
 #include "registerPersonalWindowTypes.h"
+#include "registerVersionWindowTypes.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -19,6 +20,7 @@ int main(int argc, char* argv[]) {
   registerMainWindowTypes();
   registerLookupWindowTypes();
   registerPersonalWindowTypes();
+  registerVersionWindowTypes();
   cWindowTypes::add(QStringLiteral("frmMain"), [] { return new frmMain; });
   cWindowTypes::add(QStringLiteral("frmPrepratki"), [] { return new frmPrepratki; });
   cWindowTypes::add(QStringLiteral("frmToPrepratki"), [] { return new frmToPrepratki; });

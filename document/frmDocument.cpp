@@ -193,7 +193,10 @@ static void setMainPointer(int pointer) {
 void frmDocument::showWindow(QWidget* window) {
   if (!window) return;
   IMainForm* m = gMainForm();
-  QMdiSubWindow* sub = m ? m->addChild(window) : nullptr;
+  // Plain windows live in the work area; dialogs and tool windows stay on their own.
+  const Qt::WindowType kind = window->windowType();
+  QMdiSubWindow* sub =
+      m && (kind == Qt::Widget || kind == Qt::Window) ? m->addChild(window) : nullptr;
   if (sub) {
     sub->setAttribute(Qt::WA_DeleteOnClose);
     if (auto* doc = qobject_cast<frmDocument*>(window)) {

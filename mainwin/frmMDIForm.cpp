@@ -25,6 +25,7 @@
 
 #include "CorePictures.h"
 #include "IActivation.h"
+#include "IDocVersionsCompForm.h"
 #include "IDocumentForm.h"
 #include "IFormLoad.h"
 #include "IInfoForm.h"
@@ -1271,20 +1272,25 @@ void frmMDIForm::mnuLinks_Click(int index) {
       auto* form = dynamic_cast<IDocumentForm*>(doc);
       const int act = form ? form->GetDocTitidByVerid(id) : 0;
       for (QWidget* w : openWindows()) {
-        if (typeOf(w) == QLatin1String("frmDocVersionsComp") && w->property("dti").toInt() == act) {
+        auto* open = dynamic_cast<IDocVersionsCompForm*>(w);
+        if (open && typeOf(w) == QLatin1String("frmDocVersionsComp") &&
+            open->comparedDocument().toInt() == act) {
           target = w;
           break;
         }
       }
       if (!target) target = cWindowTypes::create(QStringLiteral("frmDocVersionsComp"));
-      if (!target) {
+      auto* comp = dynamic_cast<IDocVersionsCompForm*>(target);
+      if (!comp) {
+        delete target;
         notAvailable();
         return;
       }
       cWindows::add(target);
-      target->setProperty("Rdvi", id);
-      target->setProperty("Ldvi", 0);
-      QMetaObject::invokeMethod(target, "forceCboReload", Qt::DirectConnection);
+      comp->setVersions(id, 0);
+      QPointer<QWidget> alive(target);
+      comp->forceCboReload();
+      if (!alive) return;
       cWindows::setTag(target, tag);
       if (target->windowType() == Qt::Widget || target->windowType() == Qt::Window)
         addChild(target);

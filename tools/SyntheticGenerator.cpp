@@ -64,6 +64,8 @@ struct File {
 struct Article {
   qint64 element = 0;
   QList<qint64> paragraphs;
+  QString head;
+  QStringList texts;
 };
 
 const char* const kWords[] = {"задължение",   "данък",    "осигуровка", "срок",   "лице",
@@ -139,6 +141,14 @@ class Generator {
   QString words(int n) {
     QStringList w;
     for (int i = 0; i < n; ++i) w << QString::fromUtf8(kWords[pick(std::size(kWords))]);
+    return w.join(u' ');
+  }
+
+  // The text with `edits` of its words replaced.
+  QString edit(const QString& text) {
+    QStringList w = text.split(u' ');
+    for (int i = 0; i < o_.edits && !w.isEmpty(); ++i)
+      w[pick(int(w.size()))] = QString::fromUtf8(kWords[pick(std::size(kWords))]);
     return w.join(u' ');
   }
 
@@ -241,21 +251,31 @@ class Generator {
                                                    : QStringLiteral("Chg");
       if (!check(dv_->run({version, id, issue, dateCode(day), st}), files_[0].db)) return false;
       for (int a = 0; a < o_.articles; ++a) {
-        // Every version rewords a seventh of the articles; the others keep their elements.
-        if (v != 0 && (a % 7) != (v % 7)) continue;
         Article& art = articles[a];
+        const bool edited = o_.edits > 0 && art.element != 0;
+        if (edited ? (a % 10) != (v % 10) : v != 0 && (a % 7) != (v % 7)) continue;
+        // Every version rewords a seventh of the articles; the others keep their elements.
         const QString label = QStringLiteral("Чл. %1").arg(a + 1);
-        art.element = element(k, id, label, QString(), words(8) + QLatin1Char('.'), "5");
+        if (!edited) art.head = words(8) + QLatin1Char('.');
+        art.element = element(k, id, label, QString(), art.head, "5");
         art.paragraphs.clear();
         for (int p = 0; p < o_.paragraphs; ++p) {
           QList<Link> links;
-          const QString text = QStringLiteral("(%1) ").arg(p + 1) + words(10) +
-                               linkTexts(&links, true) + QLatin1Char(' ') + words(4) +
-                               QLatin1Char('.');
+          QString text;
+          if (edited && p < art.texts.size()) {
+            text = edit(art.texts[p]);
+          } else {
+            text = QStringLiteral("(%1) ").arg(p + 1) + words(10) + linkTexts(&links, true) +
+                   QLatin1Char(' ') + words(4) + QLatin1Char('.');
+          }
           const qint64 e = element(k, id, QStringLiteral("%1, ал. %2").arg(label).arg(p + 1),
                                    QString(), text, "6");
           writeLinks(k, e, links, QString());
           art.paragraphs.append(e);
+          if (o_.edits > 0) {
+            if (art.texts.size() <= p) art.texts.append(text);
+            art.texts[p] = text;
+          }
         }
       }
       const qint64 root = place(k, version, titleEl, 0);
@@ -265,6 +285,9 @@ class Generator {
       qint64 chapterPlace = root;
       for (int a = 0; a < o_.articles; ++a) {
         if (a % 10 == 0) chapterPlace = place(k, version, chapters[a / 10], root);
+        // With edits some articles come with the later versions and some go with the last.
+        if (o_.edits > 0 && ((a % 97 == 13 && v == 0) || (a % 89 == 7 && v == nv - 1 && v > 0)))
+          continue;
         const qint64 ap = place(k, version, articles[a].element, chapterPlace);
         for (qint64 e : std::as_const(articles[a].paragraphs)) place(k, version, e, ap);
       }

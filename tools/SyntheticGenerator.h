@@ -13,6 +13,9 @@ struct GenOptions {
   int links = 1;        // links from every paragraph and every single-text document
   int categories = 30;  // rows of cs
   unsigned seed = 1;
+  // 0: every version rewords a seventh of the articles with new texts. Above 0: every version
+  // changes a tenth of the articles by that many words, adds a few and repeals a few.
+  int edits = 0;
 };
 
 // The six files base0 .. base5 with the shipped schema and generated rows, one transaction per

@@ -10,7 +10,7 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: mrvgen OUTBASE [--docs N] [--versions N] [--articles N] [--paragraphs N]\n"
-               "              [--links N] [--categories N] [--seed S]\n");
+               "              [--links N] [--categories N] [--edits N] [--seed S]\n");
   return 2;
 }
 
@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
       o.links = int(n);
     else if (name == u"--categories")
       o.categories = int(n);
+    else if (name == u"--edits")
+      o.edits = int(n);
     else if (name == u"--seed")
       o.seed = unsigned(n);
     else

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include "IDocVersionsCompForm.h"
 #include "IDocumentForm.h"
 #include "IFormLoad.h"
 #include "ILocalFind.h"
@@ -45,7 +46,22 @@ class frmDocument : public QWidget, public IDocumentForm, public ILocalFind {
   };
 
 MRV_STAND_IN(frmToPrepratki)
-MRV_STAND_IN(frmDocVersionsComp)
+// The comparison window as the main window reaches it: through its interface.
+class frmDocVersionsComp : public QWidget, public IDocVersionsCompForm {
+  Q_OBJECT
+ public:
+  explicit frmDocVersionsComp(QWidget* parent = nullptr) : QWidget(parent) {
+    setWindowTitle(QStringLiteral("frmDocVersionsComp"));
+  }
+  void setVersions(qint32 right, qint32 left) override {
+    setProperty("Rdvi", right);
+    setProperty("Ldvi", left);
+  }
+  QString comparedDocument() const override { return property("dti").toString(); }
+  void forceCboReload() override { ++reloads; }
+  void cboLeft_Click() override {}
+  int reloads = 0;
+};
 MRV_STAND_IN(frmDocVersions)
 MRV_STAND_IN(frmRemarks)
 MRV_STAND_IN(frmLichnaPapka)
