@@ -1,0 +1,340 @@
+// The script applier (see cUpdateApplier.h). Statements stay windows-1251 bytes from the file to
+// the engine. While the script's own statements run, the connection is confined (no ATTACH,
+// DETACH, transaction statements, writing PRAGMAs, extensions), so they reach the six files only
+// and cannot end the transaction that makes the script all or nothing.
+#include "cUpdateApplier.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+#include "Cp1251.h"
+#include "FormDesign.h"
+#include "IMainForm.h"
+#include "IUpdateSink.h"
+#include "UpdateScrambler.h"
+#include "cDBMul.h"
+#include "cKavuzet.h"
+#include "cStoredFileJournal.h"
+#include "cTransaction.h"
+#include "modCommon.h"
+#include "modDateCode.h"
+#include "modUpdates.h"
+
+Q_DECLARE_LOGGING_CATEGORY(lcJournal)
+
+namespace {
+
+constexpr qint64 kBatchLimit = 11000;
+constexpr qint64 kTextStep = 5000;
+
+bool isWordChar(char c) {
+  const uint8_t u = uint8_t(c);
+  // Latin letters and digits, and the windows-1251 letters.
+  return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u >= 0xC0 ||
+         u == 0xA8 || u == 0xB8;
+}
+
+// The confinement is lifted on every way out, before our own COMMIT or ROLLBACK.
+class Confinement {
+ public:
+  explicit Confinement(cDBMul& db) : m_db(db) { m_on = cKavuzet::confine(m_db.DB_Handle0, true); }
+  ~Confinement() { lift(); }
+  bool on() const { return m_on; }
+  void lift() {
+    if (m_on) cKavuzet::confine(m_db.DB_Handle0, false);
+    m_on = false;
+  }
+
+ private:
+  cDBMul& m_db;
+  bool m_on = false;
+};
+
+QByteArray lowerAnsi(const QByteArray& text) { return mrv::toAnsi(mrv::fromAnsi(text).toLower()); }
+
+}  // namespace
+
+cUpdateApplier::cUpdateApplier(cDBMul& db, IUpdateSink& sink) : m_db(db), m_sink(sink) {}
+
+bool cUpdateApplier::chainContains(const QByteArray& line, const QByteArray& id) {
+  if (id.isEmpty()) return !line.isEmpty();
+  const QByteArray l = lowerAnsi(line);
+  const QByteArray i = lowerAnsi(id);
+  for (qsizetype at = l.indexOf(i); at >= 0; at = l.indexOf(i, at + 1)) {
+    const qsizetype after = at + i.size();
+    if ((at == 0 || !isWordChar(l[at - 1])) && (after == l.size() || !isWordChar(l[after])))
+      return true;
+  }
+  return false;
+}
+
+void cUpdateApplier::fail(const QString& why) {
+  if (!m_failed) {
+    m_failed = true;
+    m_sink.setStatus(FormDesign::text(QStringLiteral("TXT_UPDATE_FILE_FAILED"))
+                         .replace(QStringLiteral("%s"), why));
+  }
+}
+
+qint64 cUpdateApplier::readScrambledText(QFile& file, qint64 fileSize, qint64 position,
+                                         qint64 count, int key, QByteArray& text) {
+  count = qMin(count, fileSize - position);
+  if (count <= 0) return 0;
+  qint64 done = 0;
+  QByteArray piece;
+  while (done < count) {
+    const qint64 step = qMin(kTextStep, count - done);
+    piece = file.read(step);
+    if (piece.isEmpty()) break;
+    char* p = piece.data();
+    for (qsizetype j = 0; j < piece.size(); ++j) p[j] = UpdateScrambler::decode(p[j], key);
+    text += piece;
+    done += piece.size();
+    if (piece.size() < step) break;
+    if (done < count || count >= kTextStep) {
+      m_sink.setProgress(percentHalfEven(position + done, fileSize));
+      letEventsThrough();
+    }
+  }
+  return done;
+}
+
+bool cUpdateApplier::runBatch(QByteArray& batch, int file, bool raise) {
+  if (batch.isEmpty()) return true;
+  bool ok = false;
+  // Files 6 to 9 do not exist: such a batch is refused, and with it the script.
+  if (file >= 0 && file <= 5) ok = m_db.ExecNonQuery(QVariant(batch), raise, qint16(file));
+  batch.clear();
+  if (!ok) {
+    const QString error = file > 5 ? QStringLiteral("файл %1 не съществува").arg(file)
+                                   : m_db.LastDBError().section(QStringLiteral("\r\n\r\n"), -1);
+    fail(error);
+  }
+  return ok;
+}
+
+bool cUpdateApplier::installStoredFile(char type, QByteArray& body, cStoredFileJournal& journal) {
+  m_db.ExecNonQuery(QStringLiteral("DELETE FROM bft"), true, 0);
+  if (type != 'q')
+    m_db.ExecNonQuery(QVariant(QByteArray("REPLACE INTO bft") + body.mid(2)), false, 0);
+  // hex() brings bd back byte for byte: no byte goes through the text conversion.
+  const auto row = m_db.GetSingleRow(QStringLiteral("SELECT id,nm,fn,hex(bd),tp FROM bft"),
+                                     std::nullopt, false, 0);
+  if (!row) return true;
+  bool idOk = false;
+  const qint64 id = row->Items().Item(1).text().trimmed().toLongLong(&idOk);
+  const QString kind = row->Items().Item(5).text();
+  const QString name = QString::number(id) + (kind == QLatin1String("f") ? row->Items().Item(2).text()
+                                                                          : row->Items().Item(3).text());
+  const QString target = idOk ? confinedPath(storedFilesFolder(), name) : QString();
+  if (target.isEmpty() || QFileInfo(target).fileName() != name) {
+    fail(QStringLiteral("името на файла %1 е недопустимо").arg(name));
+    return false;
+  }
+  letEventsThrough();
+  if (type == 'q') return true;
+  QByteArray content = QByteArray::fromHex(row->Items().Item(4).text().toLatin1());
+  content.replace(QByteArray("%0^"), QByteArray(1, '\0'));
+  content.replace(QByteArray("%%"), QByteArray("%"));
+  if (!journal.stage(target, content)) {
+    fail(QStringLiteral("файлът %1 не може да бъде записан").arg(name));
+    return false;
+  }
+  m_db.ExecNonQuery(QStringLiteral("DELETE FROM bft"), true, 0);
+  letEventsThrough();
+  qsizetype fourth = -1;
+  for (int n = 0; n < 4; ++n) {
+    fourth = body.indexOf(",'", fourth + 1);
+    if (fourth < 0) break;
+  }
+  const qsizetype last = body.lastIndexOf("',");
+  if (fourth < 0 || last < fourth) {
+    fail(QStringLiteral("записът за файла %1 е непълен").arg(name));
+    return false;
+  }
+  body = body.left(fourth) + body.mid(last + 1);
+  return true;
+}
+
+bool cUpdateApplier::applyUpdateFile(const QString& path) {
+  m_failed = false;
+  cStoredFileJournal::recover(m_db);
+  cTransaction& transaction = m_db.Transaction();
+  const QByteArray lastId = mrv::toAnsi(
+      m_db.GetSingleValue(QStringLiteral("SELECT uti FROM us ORDER BY cdt DESC, id DESC"),
+                          QString(), true, 0)
+          .toString());
+  QFile file(path);
+  const qint64 size = QFileInfo(path).size();
+  m_sink.setProgress(0);
+  m_sink.setStatus(FormDesign::text(QStringLiteral("TXT_UPDATE_FILE_APPLY")));
+
+  cStoredFileJournal journal;
+  const bool begun = transaction.Begin();
+  if (!begun) fail(m_db.LastDBError().section(QStringLiteral("\r\n\r\n"), -1));
+  Confinement confinement(m_db);
+  if (begun && !confinement.on()) fail(QStringLiteral("базата данни не може да бъде ограничена"));
+  QByteArray line2;
+  qint64 pos = 0;
+  qint32 statements = 0;
+  if (!m_failed && !file.open(QIODevice::ReadOnly))
+    fail(QStringLiteral("файлът не може да бъде прочетен"));
+  if (!m_failed) {
+    char keyBytes[2];
+    if (file.read(keyBytes, 2) != 2) fail(QStringLiteral("файлът е празен"));
+    pos = 2;
+    const int key = UpdateScrambler::key(uint8_t(keyBytes[0]), uint8_t(keyBytes[1]));
+    const auto readLine = [&](QByteArray& line) {
+      char c;
+      while (file.getChar(&c)) {
+        ++pos;
+        c = UpdateScrambler::decode(c, key);
+        if (c == '\n') break;
+        line += c;
+      }
+    };
+    QByteArray line1;
+    if (!m_failed) readLine(line1);
+    letEventsThrough();
+    if (!m_failed && !chainContains(line1, lastId)) {
+      m_sink.setStatus(FormDesign::text(QStringLiteral("TXT_UPDATE_FILE_CANTAPPLY")));
+      m_failed = true;
+    }
+    if (!m_failed) readLine(line2);
+    letEventsThrough();
+
+    QByteArray batch;
+    qint64 batchSize = 0;
+    int current = 0;
+    while (!m_failed && pos < size && !m_sink.stopRequested()) {
+      m_sink.setProgress(percentHalfEven(pos, size));
+      letEventsThrough();
+      char lengthBytes[4];
+      const qint64 got = file.read(lengthBytes, 4);
+      if (got != 4) {
+        fail(QStringLiteral("записът в края на файла е непълен"));
+        break;
+      }
+      pos += 4;
+      const qint32 length = qint32((uint32_t(uint8_t(lengthBytes[0])) << 24) |
+                                   (uint32_t(uint8_t(lengthBytes[1])) << 16) |
+                                   (uint32_t(uint8_t(lengthBytes[2])) << 8) |
+                                   uint32_t(uint8_t(lengthBytes[3])));
+      if (length < 1) {
+        fail(QStringLiteral("повреден запис"));
+        break;
+      }
+      batchSize += length;
+      char type = 0;
+      if (!file.getChar(&type)) {
+        fail(QStringLiteral("записът в края на файла е непълен"));
+        break;
+      }
+      ++pos;
+      type = UpdateScrambler::decode(type, key);
+      QByteArray body;
+      pos += readScrambledText(file, size, pos, qint64(length) - 1, key, body);
+      const qsizetype space = body.indexOf(' ');
+      if (space < 0) {
+        fail(QStringLiteral("запис без име на таблица"));
+        break;
+      }
+      const QByteArray table = body.left(space);
+      const char lastChar = table.isEmpty() ? 0 : table.back();
+      const int target = (lastChar >= '0' && lastChar <= '9') ? lastChar - '0' : 0;
+      if (target != current) {
+        if (!runBatch(batch, current, true)) break;
+        batchSize = length;
+        current = target;
+      }
+      if (table == "bf" && !installStoredFile(type, body, journal)) break;
+      QByteArray statement;
+      switch (type) {
+        case 'c':
+          statement = "REPLACE INTO " + body;
+          break;
+        case 'q':
+          statement = "DELETE FROM " + body;
+          break;
+        case 'o':
+          statement = "UPDATE " + body;
+          break;
+        default:
+          statement = body;
+      }
+      ++statements;
+      m_sink.statementCounter() += 1;
+      batch += statement;
+      batch += ';';
+      if (file.atEnd() || batchSize > kBatchLimit || pos >= size) {
+        if (!runBatch(batch, current, false)) break;
+        batchSize = 0;
+      }
+    }
+    if (!m_failed && !batch.isEmpty()) runBatch(batch, current, false);
+  }
+  file.close();
+  deleteFiles(path);
+
+  const bool stopped = m_sink.stopRequested();
+  bool ok = begun && !m_failed && !stopped;
+  if (ok) {
+    confinement.lift();
+    ok = registerAppliedUpdate(line2);
+    if (!ok) fail(QStringLiteral("актуализацията не може да бъде записана"));
+    if (ok && !journal.writeList(m_usId, mrv::fromAnsi(line2.split('|').value(0)))) {
+      ok = false;
+      fail(QStringLiteral("списъкът на файловете не може да бъде записан"));
+    }
+    if (ok && !transaction.Commit()) {
+      ok = false;
+      fail(m_db.LastDBError().section(QStringLiteral("\r\n\r\n"), -1));
+    }
+  }
+  confinement.lift();
+  if (!ok) {
+    if (transaction.isStarted()) transaction.Rollback();
+    journal.discard();
+    m_sink.statementCounter() = 0;
+    return false;
+  }
+  journal.commit();
+  m_sink.statementCounter() += 1;
+  Q_UNUSED(statements);
+  return true;
+}
+
+bool cUpdateApplier::registerAppliedUpdate(const QByteArray& line2) {
+  const QList<QByteArray> fields = line2.split('|');
+  if (fields.size() < 2) return false;
+  const QVariant max = m_db.GetSingleValue(QStringLiteral("SELECT MAX(id) FROM us"), QVariant(),
+                                           false, 0);
+  m_usId = max.toString().toLongLong() + 1;
+  QString today;
+  if (IMainForm* main = gMainForm()) today = main->realDate;
+  if (today.isEmpty()) today = QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"));
+  QByteArray sql = "INSERT INTO us (id,uti,cdt,adt,tp) VALUES($id$,$uti$,$cdt$,'$adt$','$tp$')";
+  const auto literal = [](const QByteArray& v) {
+    return '\'' + QByteArray(v).replace('\'', "''") + '\'';
+  };
+  // Each placeholder once, in one pass, so a value that holds "$cdt$" stays as it is.
+  const QByteArray id = QByteArray::number(m_usId);
+  const QByteArray adt = mrv::toAnsi(encodeDate(today));
+  QByteArray out;
+  for (qsizetype i = 0; i < sql.size();) {
+    const auto take = [&](const char* key, const QByteArray& value) {
+      const qsizetype n = qsizetype(qstrlen(key));
+      if (sql.mid(i, n) != key) return false;
+      out += value;
+      i += n;
+      return true;
+    };
+    if (take("$id$", id) || take("$uti$", literal(fields[0])) || take("$cdt$", literal(fields[1])) ||
+        take("$adt$", adt) || take("$tp$", "upd"))
+      continue;
+    out += sql[i++];
+  }
+  return m_db.ExecNonQuery(QVariant(out), false, 0);
+}
