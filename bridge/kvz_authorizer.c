@@ -6,10 +6,19 @@
 
 #include "kvz_internal.h"
 
+/* Pragmas whose argument names what to read, not a value to set. */
+static int kvz_reading_pragma(const char* name) {
+  static const char* const reading[] = {"table_info",  "table_xinfo",      "index_info",
+                                        "index_xinfo", "index_list",       "foreign_key_list",
+                                        "quick_check", "integrity_check"};
+  for (size_t i = 0; i < sizeof reading / sizeof reading[0]; ++i)
+    if (name && strcasecmp(name, reading[i]) == 0) return 1;
+  return 0;
+}
+
 static int kvz_confined(void* arg, int action, const char* a1, const char* a2, const char* a3,
                         const char* a4) {
   (void)arg;
-  (void)a1;
   (void)a3;
   (void)a4;
   switch (action) {
@@ -21,8 +30,8 @@ static int kvz_confined(void* arg, int action, const char* a1, const char* a2, c
     case SQLITE_DROP_VTABLE:
       return SQLITE_DENY;
     case SQLITE_PRAGMA:
-      /* Reading a pragma names no value; every assignment or call with an argument writes. */
-      return a2 ? SQLITE_DENY : SQLITE_OK;
+      /* Reading a pragma names no value; an argument sets one, unless it names what to read. */
+      return a2 && !kvz_reading_pragma(a1) ? SQLITE_DENY : SQLITE_OK;
     case SQLITE_FUNCTION:
       return a2 && strcasecmp(a2, "load_extension") == 0 ? SQLITE_DENY : SQLITE_OK;
     default:
