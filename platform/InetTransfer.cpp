@@ -38,6 +38,7 @@ void InetTransfer::Execute(const QString& url) {
   m_status = 0;
   m_headers = false;
   m_finished = false;
+  m_timedOut = false;
   m_failure.clear();
   QNetworkRequest request{QUrl(url)};
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
@@ -115,6 +116,7 @@ void InetTransfer::waitForResponse(const std::function<bool()>& stop) {
     pump();
     if (StillExecuting() && idleTooLong()) {
       Cancel();
+      m_timedOut = true;
       m_failure = QStringLiteral("time-out");
       setState(icError);
       return;
@@ -140,6 +142,7 @@ QByteArray InetTransfer::GetChunk(qint64 size) {
     pump();
     if (m_reply && m_reply->bytesAvailable() == 0 && idleTooLong()) {
       Cancel();
+      m_timedOut = true;
       m_failure = QStringLiteral("time-out");
       setState(icError);
       return QByteArray();

@@ -58,6 +58,8 @@ class InetTransfer : public QObject {
   bool completed() const { return m_finished && m_failure.isEmpty(); }
   // The description of the failure, "" when none.
   QString failure() const { return m_failure; }
+  // True when the last transfer was cancelled for getting no byte in time.
+  bool timedOut() const { return m_timedOut; }
   // Lets events through until StillExecuting() is false or `stop` answers true, cancelling after
   // the idle time-out.
   void waitForResponse(const std::function<bool()>& stop);
@@ -83,5 +85,6 @@ class InetTransfer : public QObject {
   int m_status = 0;
   bool m_headers = false;
   bool m_finished = true;
+  bool m_timedOut = false;
   QString m_failure;
 };

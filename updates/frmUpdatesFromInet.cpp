@@ -197,8 +197,9 @@ void frmUpdatesFromInet::onActivate() {
     } else if (!answered || !type.contains(QLatin1String("text/"), Qt::CaseInsensitive)) {
       // A reply that is not a whole 200 text is never read as a list.
       m_stop = true;
-      setStatus(m_inet->statusCode() ? txt("TXT_UPDATE_INET_UNKNOWNRESPONSE")
-                                     : txt("TXT_UPDATE_INET_NORESPONSE"));
+      setStatus(m_inet->statusCode() || answered ? txt("TXT_UPDATE_INET_UNKNOWNRESPONSE")
+                : m_inet->timedOut()           ? txt("TXT_UPDATE_INET_NORESPONSE")
+                                               : txt("TXT_UPDATE_INET_ERRCONNECTING"));
     } else {
       const QString text = readTextResponse();
       if (m_stop) {
@@ -250,9 +251,12 @@ void frmUpdatesFromInet::fillUpdatesList(const QString& reply) {
 bool frmUpdatesFromInet::requestUrl(const QString& address) {
   try {
     m_lastState = 0;
+    m_answered = false;
     m_inet->Execute(address);
     m_inet->waitForResponse([this] { return m_stop; });
-    return m_lastState == InetTransfer::icResponseCompleted;
+    // A drop right after the headers may come in the same breath: the answer still came, and
+    // its body is checked when it is read.
+    return m_answered;
   } catch (const AppError& e) {
     showMsgBox(QStringLiteral("Error: ") + e.message(), vbExclamation, kProgramTitleMarker);
     return false;
@@ -421,6 +425,7 @@ void frmUpdatesFromInet::closeEvent(QCloseEvent* event) {
 
 void frmUpdatesFromInet::onStateChanged(int state) {
   m_lastState = state;
+  if (state == InetTransfer::icResponseCompleted) m_answered = true;
   QString text;
   switch (state) {
     case 0:

@@ -79,6 +79,7 @@ class frmUpdatesFromInet : public QDialog, public IUpdateForm {
   bool m_working = false;
   int m_current = 0;
   int m_lastState = 0;
+  bool m_answered = false;  // the last request reached "response completed"
   qint64 m_sumSizes = 0;
   qint64 m_received = 0;
 };
