@@ -13,10 +13,10 @@
 #include "FormDesign.h"
 #include "IMainForm.h"
 #include "IUpdateSink.h"
-#include "UpdateScrambler.h"
 #include "cDBMul.h"
 #include "cKavuzet.h"
 #include "cStoredFileJournal.h"
+#include "cUpdateScriptReader.h"
 #include "cTransaction.h"
 #include "modCommon.h"
 #include "modDateCode.h"
@@ -27,7 +27,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcJournal)
 namespace {
 
 constexpr qint64 kBatchLimit = 11000;
-constexpr qint64 kTextStep = 5000;
 
 bool isWordChar(char c) {
   const uint8_t u = uint8_t(c);
@@ -80,25 +79,13 @@ void cUpdateApplier::fail(const QString& why) {
 
 qint64 cUpdateApplier::readScrambledText(QFile& file, qint64 fileSize, qint64 position,
                                          qint64 count, int key, QByteArray& text) {
-  count = qMin(count, fileSize - position);
-  if (count <= 0) return 0;
-  qint64 done = 0;
-  QByteArray piece;
-  while (done < count) {
-    const qint64 step = qMin(kTextStep, count - done);
-    piece = file.read(step);
-    if (piece.isEmpty()) break;
-    char* p = piece.data();
-    for (qsizetype j = 0; j < piece.size(); ++j) p[j] = UpdateScrambler::decode(p[j], key);
-    text += piece;
-    done += piece.size();
-    if (piece.size() < step) break;
-    if (done < count || count >= kTextStep) {
-      m_sink.setProgress(percentHalfEven(position + done, fileSize));
-      letEventsThrough();
-    }
-  }
-  return done;
+  return cUpdateScriptReader::readScrambled(file, fileSize, position, count, key, text,
+                                            [&](qint64 last) { progressAt(last, fileSize); });
+}
+
+void cUpdateApplier::progressAt(qint64 position, qint64 size) {
+  m_sink.setProgress(percentHalfEven(position, size));
+  letEventsThrough();
 }
 
 bool cUpdateApplier::runBatch(QByteArray& batch, int file, bool raise) {
@@ -144,17 +131,10 @@ bool cUpdateApplier::installStoredFile(char type, QByteArray& body, cStoredFileJ
   }
   m_db.ExecNonQuery(QStringLiteral("DELETE FROM bft"), true, 0);
   letEventsThrough();
-  qsizetype fourth = -1;
-  for (int n = 0; n < 4; ++n) {
-    fourth = body.indexOf(",'", fourth + 1);
-    if (fourth < 0) break;
-  }
-  const qsizetype last = body.lastIndexOf("',");
-  if (fourth < 0 || last < fourth) {
+  if (!cUpdateScriptReader::cutStoredContent(body)) {
     fail(QStringLiteral("записът за файла %1 е непълен").arg(name));
     return false;
   }
-  body = body.left(fourth) + body.mid(last + 1);
   return true;
 }
 
@@ -177,103 +157,74 @@ bool cUpdateApplier::applyUpdateFile(const QString& path) {
   Confinement confinement(m_db);
   if (begun && !confinement.on()) fail(QStringLiteral("базата данни не може да бъде ограничена"));
   QByteArray line2;
-  qint64 pos = 0;
-  qint32 statements = 0;
   if (!m_failed && !file.open(QIODevice::ReadOnly))
     fail(QStringLiteral("файлът не може да бъде прочетен"));
   if (!m_failed) {
-    char keyBytes[2];
-    if (file.read(keyBytes, 2) != 2) fail(QStringLiteral("файлът е празен"));
-    pos = 2;
-    const int key = UpdateScrambler::key(uint8_t(keyBytes[0]), uint8_t(keyBytes[1]));
-    const auto readLine = [&](QByteArray& line) {
-      char c;
-      while (file.getChar(&c)) {
-        ++pos;
-        c = UpdateScrambler::decode(c, key);
-        if (c == '\n') break;
-        line += c;
-      }
-    };
+    cUpdateScriptReader reader(file, size);
+    if (!reader.readKey()) fail(QStringLiteral("файлът е празен"));
     QByteArray line1;
-    if (!m_failed) readLine(line1);
+    if (!m_failed) line1 = reader.readLine();
     letEventsThrough();
     if (!m_failed && !chainContains(line1, lastId)) {
       m_sink.setStatus(FormDesign::text(QStringLiteral("TXT_UPDATE_FILE_CANTAPPLY")));
       m_failed = true;
     }
-    if (!m_failed) readLine(line2);
+    if (!m_failed) line2 = reader.readLine();
     letEventsThrough();
 
     QByteArray batch;
     qint64 batchSize = 0;
     int current = 0;
-    while (!m_failed && pos < size && !m_sink.stopRequested()) {
-      m_sink.setProgress(percentHalfEven(pos, size));
-      letEventsThrough();
-      char lengthBytes[4];
-      const qint64 got = file.read(lengthBytes, 4);
-      if (got != 4) {
+    const auto step = [&](qint64 last) { progressAt(last, size); };
+    while (!m_failed && !reader.atEnd() && !m_sink.stopRequested()) {
+      progressAt(reader.position(), size);
+      qint32 length = 0;
+      char type = 0;
+      if (!reader.readHead(length, type)) {
         fail(QStringLiteral("записът в края на файла е непълен"));
         break;
       }
-      pos += 4;
-      const qint32 length = qint32((uint32_t(uint8_t(lengthBytes[0])) << 24) |
-                                   (uint32_t(uint8_t(lengthBytes[1])) << 16) |
-                                   (uint32_t(uint8_t(lengthBytes[2])) << 8) |
-                                   uint32_t(uint8_t(lengthBytes[3])));
       if (length < 1) {
         fail(QStringLiteral("повреден запис"));
         break;
       }
       batchSize += length;
-      char type = 0;
-      if (!file.getChar(&type)) {
-        fail(QStringLiteral("записът в края на файла е непълен"));
-        break;
-      }
-      ++pos;
-      type = UpdateScrambler::decode(type, key);
       QByteArray body;
-      pos += readScrambledText(file, size, pos, qint64(length) - 1, key, body);
-      const qsizetype space = body.indexOf(' ');
-      if (space < 0) {
+      reader.readText(qint64(length) - 1, body, step);
+      QByteArray table;
+      int target = 0;
+      if (!cUpdateScriptReader::tableOf(body, table, target)) {
         fail(QStringLiteral("запис без име на таблица"));
         break;
       }
-      const QByteArray table = body.left(space);
-      const char lastChar = table.isEmpty() ? 0 : table.back();
-      const int target = (lastChar >= '0' && lastChar <= '9') ? lastChar - '0' : 0;
       if (target != current) {
         if (!runBatch(batch, current, true)) break;
         batchSize = length;
         current = target;
       }
       if (table == "bf" && !installStoredFile(type, body, journal)) break;
-      QByteArray statement;
       switch (type) {
         case 'c':
-          statement = "REPLACE INTO " + body;
+          batch += "REPLACE INTO ";
           break;
         case 'q':
-          statement = "DELETE FROM " + body;
+          batch += "DELETE FROM ";
           break;
         case 'o':
-          statement = "UPDATE " + body;
+          batch += "UPDATE ";
           break;
         default:
-          statement = body;
+          break;
       }
-      ++statements;
-      m_sink.statementCounter() += 1;
-      batch += statement;
+      batch += body;
       batch += ';';
-      if (file.atEnd() || batchSize > kBatchLimit || pos >= size) {
+      m_sink.statementCounter() += 1;
+      if (batchSize > kBatchLimit || reader.atEnd()) {
         if (!runBatch(batch, current, false)) break;
         batchSize = 0;
       }
     }
-    if (!m_failed && !batch.isEmpty()) runBatch(batch, current, false);
+    if (!m_failed && !m_sink.stopRequested() && !batch.isEmpty()) runBatch(batch, current, false);
   }
   file.close();
   deleteFiles(path);
@@ -302,7 +253,6 @@ bool cUpdateApplier::applyUpdateFile(const QString& path) {
   }
   journal.commit();
   m_sink.statementCounter() += 1;
-  Q_UNUSED(statements);
   return true;
 }
 

@@ -33,6 +33,7 @@ class cUpdateApplier {
   // Stages the stored file of a bf record and cuts bd out of the body; false fails the script.
   bool installStoredFile(char type, QByteArray& body, cStoredFileJournal& journal);
   void fail(const QString& why);
+  void progressAt(qint64 position, qint64 size);
 
   cDBMul& m_db;
   IUpdateSink& m_sink;

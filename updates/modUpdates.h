@@ -4,9 +4,12 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <cmath>
 
 // part / whole * 100 rounded to the nearest integer, halves to even; 0 for a whole of 0.
-int percentHalfEven(qint64 part, qint64 whole);
+inline int percentHalfEven(qint64 part, qint64 whole) {
+  return whole == 0 ? 0 : int(std::nearbyint(double(part) * 100.0 / double(whole)));
+}
 // The program folder's "Updates" and "dataf".
 QString updatesFolder();
 QString storedFilesFolder();
