@@ -7,6 +7,7 @@ packages=(
   libsqlite3-dev zlib1g
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core adwaita-icon-theme xdg-utils unrtf
+  zip unzip sqlite3 python3 openssl clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -84,8 +84,14 @@ qint64 cUpdateApplier::readScrambledText(QFile& file, qint64 fileSize, qint64 po
 }
 
 void cUpdateApplier::progressAt(qint64 position, qint64 size) {
-  m_sink.setProgress(percentHalfEven(position, size));
+  // Before every record: at most 50 times a second, which keeps the window as responsive and
+  // leaves the time to the statements.
+  const int percent = percentHalfEven(position, size);
+  if (percent == m_lastPercent && m_sinceEvents.isValid() && m_sinceEvents.elapsed() < 20) return;
+  m_lastPercent = percent;
+  m_sink.setProgress(percent);
   letEventsThrough();
+  m_sinceEvents.start();
 }
 
 bool cUpdateApplier::runBatch(QByteArray& batch, int file, bool raise) {
@@ -140,6 +146,8 @@ bool cUpdateApplier::installStoredFile(char type, QByteArray& body, cStoredFileJ
 
 bool cUpdateApplier::applyUpdateFile(const QString& path) {
   m_failed = false;
+  m_lastPercent = -1;
+  m_sinceEvents.invalidate();
   cStoredFileJournal::recover(m_db);
   cTransaction& transaction = m_db.Transaction();
   const QByteArray lastId = mrv::toAnsi(

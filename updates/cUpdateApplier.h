@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 
 class QFile;
@@ -39,4 +40,6 @@ class cUpdateApplier {
   IUpdateSink& m_sink;
   qint64 m_usId = 0;
   bool m_failed = false;
+  int m_lastPercent = -1;
+  QElapsedTimer m_sinceEvents;
 };

@@ -115,7 +115,8 @@ qint64 clsZip::findEndOfCentralDir() {
 
 QString clsZip::targetName(const Central& c, bool PreservePath) const {
   QString name = c.name;
-  if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char(':')))
+  if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char(':')) ||
+      name.contains(QChar(0)))
     return QString();
   // A symbolic link stored by a Unix zip: never made, never followed.
   if ((c.madeBy >> 8) == 3 && ((c.external >> 16) & 0170000) == 0120000) return QString();

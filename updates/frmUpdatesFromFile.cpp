@@ -126,6 +126,8 @@ void frmUpdatesFromFile::onActivate() {
 }
 
 void frmUpdatesFromFile::setProgress(int percent) {
+  if (m_pb->value() == percent && m_lbUpdates->text() == QString::number(percent) + QStringLiteral(" %"))
+    return;
   m_pb->setValue(qBound(0, percent, 100));
   m_lbUpdates->setText(QString::number(percent) + QStringLiteral(" %"));
   m_lbUpdates->repaint();
