@@ -43,14 +43,16 @@ bool runProgram(const QString& program, const QStringList& args, const QString& 
   p.closeWriteChannel();
   if (!p.waitForFinished(-1)) return false;
   *ms = t.elapsed();
-  if (p.exitCode() != 0) std::fprintf(stderr, "%s: %s\n", qPrintable(program), p.readAllStandardError().constData());
+  if (p.exitCode() != 0)
+    std::fprintf(stderr, "%s: %s\n", qPrintable(program), p.readAllStandardError().constData());
   return p.exitCode() == 0;
 }
 
 void copyDocFiles(const QString& from, const QString& to) {
   QDir().mkpath(to);
   for (int k = 0; k < 6; ++k)
-    QFile::copy(from + QStringLiteral("/MrvDb.db%1").arg(k), to + QStringLiteral("/MrvDb.db%1").arg(k));
+    QFile::copy(from + QStringLiteral("/MrvDb.db%1").arg(k),
+                to + QStringLiteral("/MrvDb.db%1").arg(k));
 }
 
 int applyBench(const QString& tmp) {
@@ -58,10 +60,11 @@ int applyBench(const QString& tmp) {
   for (const char* d : {"DB", "Updates", "dataf"}) QDir(home).mkpath(QLatin1String(d));
   qputenv("MAROVINTA_HOME", home.toUtf8());
   QString error;
-  if (!mrv::fixture::buildUserDatabase(home + QStringLiteral("/DB/UserDb.db"), QString(), true, &error) ||
-      !mrv::fixture::buildDocumentDatabase(home + QStringLiteral("/DB/MrvDb.db"),
-                                           {QStringLiteral("INSERT INTO us VALUES (1, 'B2', 'c29nj', 'c29nk', 'upd');")},
-                                           &error)) {
+  if (!mrv::fixture::buildUserDatabase(home + QStringLiteral("/DB/UserDb.db"), QString(), true,
+                                       &error) ||
+      !mrv::fixture::buildDocumentDatabase(
+          home + QStringLiteral("/DB/MrvDb.db"),
+          {QStringLiteral("INSERT INTO us VALUES (1, 'B2', 'c29nj', 'c29nk', 'upd');")}, &error)) {
     std::fprintf(stderr, "fixture: %s\n", qPrintable(error));
     return 1;
   }
@@ -78,10 +81,11 @@ int applyBench(const QString& tmp) {
     const int file = (i / 500) % 6;
     QByteArray st;
     if (file == 0)
-      st = "REPLACE INTO dt VALUES (" + QByteArray::number(i) + ", 1, '" + text + "', '', '', '', 1, 1)";
+      st = "REPLACE INTO dt VALUES (" + QByteArray::number(i) + ", 1, '" + text +
+           "', '', '', '', 1, 1)";
     else
-      st = "REPLACE INTO de" + QByteArray::number(file) + " VALUES (" + QByteArray::number(i) + ", 1, 't', '', '" +
-           text + "', '1')";
+      st = "REPLACE INTO de" + QByteArray::number(file) + " VALUES (" + QByteArray::number(i) +
+           ", 1, 't', '', '" + text + "', '1')";
     bytes += st.size();
     plain += st + ";\n";
     s.statements.append(st);
@@ -111,7 +115,8 @@ int applyBench(const QString& tmp) {
 
   // The floor: the same plain statements in one transaction, the six files attached.
   QByteArray cli = "PRAGMA foreign_keys=OFF;\n";
-  for (int k = 1; k <= 5; ++k) cli += "ATTACH 'MrvDb.db" + QByteArray::number(k) + "' AS f" + QByteArray::number(k) + ";\n";
+  for (int k = 1; k <= 5; ++k)
+    cli += "ATTACH 'MrvDb.db" + QByteArray::number(k) + "' AS f" + QByteArray::number(k) + ";\n";
   cli += "BEGIN;\n" + plain + "COMMIT;\n";
   const QString sqlFile = tmp + QStringLiteral("/plain.sql");
   QFile sql(sqlFile);
@@ -119,7 +124,8 @@ int applyBench(const QString& tmp) {
   sql.write(cli);
   sql.close();
   qint64 floor = 0;
-  if (!runProgram(QStringLiteral("sqlite3"), {QStringLiteral("MrvDb.db0"), QStringLiteral(".read ") + sqlFile},
+  if (!runProgram(QStringLiteral("sqlite3"),
+                  {QStringLiteral("MrvDb.db0"), QStringLiteral(".read ") + sqlFile},
                   tmp + QStringLiteral("/cli"), &floor))
     return 1;
   std::printf("apply: %.1f MB of statements and a 5 MB stored file\n", bytes / 1e6);
@@ -154,7 +160,9 @@ int extractBench(const QString& tmp) {
   }
   qint64 ms = 0;
   const QString archive = tmp + QStringLiteral("/big.zip");
-  if (!runProgram(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-r"), archive, QStringLiteral(".")}, src, &ms))
+  if (!runProgram(QStringLiteral("zip"),
+                  {QStringLiteral("-q"), QStringLiteral("-r"), archive, QStringLiteral(".")}, src,
+                  &ms))
     return 1;
   const long before = peakKb(RUSAGE_SELF);
   clsZip zip;
@@ -167,14 +175,16 @@ int extractBench(const QString& tmp) {
   const QString theirs = tmp + QStringLiteral("/zunzip");
   QDir().mkpath(theirs);
   qint64 floor = 0;
-  if (!ok || !runProgram(QStringLiteral("unzip"), {QStringLiteral("-qq"), QStringLiteral("-o"), archive}, theirs, &floor))
+  if (!ok || !runProgram(QStringLiteral("unzip"),
+                         {QStringLiteral("-qq"), QStringLiteral("-o"), archive}, theirs, &floor))
     return 1;
   std::printf("extract: %lld MB archive, 20 deflated entries of 13 MB\n",
               static_cast<long long>(QFileInfo(archive).size() / 1000000));
   std::printf("  clsZip.Extract         %6lld ms\n", static_cast<long long>(ours));
   std::printf("  unzip -qq -o (floor)   %6lld ms\n", static_cast<long long>(floor));
   std::printf("  time ratio (ours/floor) %.2f\n", double(ours) / double(floor));
-  std::printf("  peak memory of the program: %ld MB before, %ld MB after extracting\n", before / 1024, after / 1024);
+  std::printf("  peak memory of the program: %ld MB before, %ld MB after extracting\n",
+              before / 1024, after / 1024);
   return 0;
 }
 

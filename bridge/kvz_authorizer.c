@@ -8,8 +8,8 @@
 
 /* Pragmas whose argument names what to read, not a value to set. */
 static int kvz_reading_pragma(const char* name) {
-  static const char* const reading[] = {"table_info",  "table_xinfo",      "index_info",
-                                        "index_xinfo", "index_list",       "foreign_key_list",
+  static const char* const reading[] = {"table_info",  "table_xinfo",    "index_info",
+                                        "index_xinfo", "index_list",     "foreign_key_list",
                                         "quick_check", "integrity_check"};
   for (size_t i = 0; i < sizeof reading / sizeof reading[0]; ++i)
     if (name && strcasecmp(name, reading[i]) == 0) return 1;

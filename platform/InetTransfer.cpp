@@ -26,7 +26,9 @@ qint64 InetTransfer::idleLimitMs() const {
   return gIdleForTesting > 0 ? gIdleForTesting : (qint64(RequestTimeout) + 1) * 1000;
 }
 
-bool InetTransfer::idleTooLong() const { return m_idle.isValid() && m_idle.elapsed() > idleLimitMs(); }
+bool InetTransfer::idleTooLong() const {
+  return m_idle.isValid() && m_idle.elapsed() > idleLimitMs();
+}
 
 void InetTransfer::setState(int state) {
   m_state = state;

@@ -37,8 +37,8 @@ QByteArray quoted(const QByteArray& v) { return '\'' + QByteArray(v).replace('\'
 
 bool plainName(const QString& n) {
   return !n.contains(QLatin1Char('/')) && !n.contains(QLatin1Char('\\')) &&
-         !n.contains(QLatin1Char('\'')) && !n.contains(QLatin1Char(',')) && n != QLatin1String("..") &&
-         mrv::fitsAnsi(n);
+         !n.contains(QLatin1Char('\'')) && !n.contains(QLatin1Char(',')) &&
+         n != QLatin1String("..") && mrv::fitsAnsi(n);
 }
 
 // The statement as a record: REPLACE INTO, DELETE FROM and UPDATE become their type bytes.
@@ -110,8 +110,8 @@ QByteArray buildScript(const Script& script, uint8_t key0, uint8_t key1, QString
     bd.replace(QByteArray(1, '\0'), "%0^");
     // Every value quoted, so that bd follows the fourth ",'" and ends at the last "',".
     const QByteArray body = "bf VALUES(" + quoted(QByteArray::number(f.id)) + ',' +
-                            quoted(QByteArray::number(f.tid)) + ',' + quoted(mrv::toAnsi(f.nm)) + ',' +
-                            quoted(mrv::toAnsi(f.fn)) + ',' + quoted(bd) + ',' +
+                            quoted(QByteArray::number(f.tid)) + ',' + quoted(mrv::toAnsi(f.nm)) +
+                            ',' + quoted(mrv::toAnsi(f.fn)) + ',' + quoted(bd) + ',' +
                             quoted(mrv::toAnsi(f.tp)) + ')';
     out += record('c', body, key);
   }

@@ -12,10 +12,11 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments().mid(1);
   if (args.size() < 2) {
-    std::fprintf(stderr,
-                 "usage: mvupack OUT.mvu SCRIPT.sql...\n"
-                 "  a script text holds \"-- mvu chain: <last id>\", \"-- mvu update: uti|cdt\",\n"
-                 "  \"-- mvu file: id|tid|nm|fn|tp|content path\" lines and statements ending in ';'\n");
+    std::fprintf(
+        stderr,
+        "usage: mvupack OUT.mvu SCRIPT.sql...\n"
+        "  a script text holds \"-- mvu chain: <last id>\", \"-- mvu update: uti|cdt\",\n"
+        "  \"-- mvu file: id|tid|nm|fn|tp|content path\" lines and statements ending in ';'\n");
     return 2;
   }
   QList<QPair<QString, QByteArray>> entries;

@@ -12,8 +12,8 @@
 #include <QUuid>
 #include <cstdio>
 
-#include "cDBMul.h"
 #include "ModStaticOptions.h"
+#include "cDBMul.h"
 #include "clsOptions.h"
 #include "modCommon.h"
 #include "modUpdates.h"
@@ -121,18 +121,16 @@ void cStoredFileJournal::recover(cDBMul& db) {
         bool ok = false;
         const qint64 id = f[1].toLongLong(&ok);
         const QString uti = QString::fromUtf8(QByteArray::fromHex(f[2]));
-        const QVariant n = db.GetSingleValue(
-            QStringLiteral("SELECT count(*) FROM us WHERE id=") + QString::number(id) +
-                QStringLiteral(" AND uti=") + sqlText(uti),
-            QVariant(), false, 0);
+        const QVariant n =
+            db.GetSingleValue(QStringLiteral("SELECT count(*) FROM us WHERE id=") +
+                                  QString::number(id) + QStringLiteral(" AND uti=") + sqlText(uti),
+                              QVariant(), false, 0);
         // A database that cannot be asked decides nothing: the list waits for the next start.
         if (!ok || !n.isValid()) return;
         committed = n.toString() == QLatin1String("1");
       } else if (f.size() == 3 && f[0] == "f") {
-        const QString temp =
-            confinedPath(folder, QString::fromUtf8(QByteArray::fromHex(f[1])));
-        const QString final =
-            confinedPath(folder, QString::fromUtf8(QByteArray::fromHex(f[2])));
+        const QString temp = confinedPath(folder, QString::fromUtf8(QByteArray::fromHex(f[1])));
+        const QString final = confinedPath(folder, QString::fromUtf8(QByteArray::fromHex(f[2])));
         if (temp.isEmpty() || final.isEmpty() || !QFileInfo::exists(temp)) continue;
         if (committed)
           replaceFile(temp, final);

@@ -16,8 +16,8 @@
 #include "cDBMul.h"
 #include "cKavuzet.h"
 #include "cStoredFileJournal.h"
-#include "cUpdateScriptReader.h"
 #include "cTransaction.h"
+#include "cUpdateScriptReader.h"
 #include "modCommon.h"
 #include "modDateCode.h"
 #include "modUpdates.h"
@@ -119,8 +119,9 @@ bool cUpdateApplier::installStoredFile(char type, QByteArray& body, cStoredFileJ
   bool idOk = false;
   const qint64 id = row->Items().Item(1).text().trimmed().toLongLong(&idOk);
   const QString kind = row->Items().Item(5).text();
-  const QString name = QString::number(id) + (kind == QLatin1String("f") ? row->Items().Item(2).text()
-                                                                          : row->Items().Item(3).text());
+  const QString name =
+      QString::number(id) +
+      (kind == QLatin1String("f") ? row->Items().Item(2).text() : row->Items().Item(3).text());
   const QString target = idOk ? confinedPath(storedFilesFolder(), name) : QString();
   if (target.isEmpty() || QFileInfo(target).fileName() != name) {
     fail(QStringLiteral("името на файла %1 е недопустимо").arg(name));
@@ -267,8 +268,8 @@ bool cUpdateApplier::applyUpdateFile(const QString& path) {
 bool cUpdateApplier::registerAppliedUpdate(const QByteArray& line2) {
   const QList<QByteArray> fields = line2.split('|');
   if (fields.size() < 2) return false;
-  const QVariant max = m_db.GetSingleValue(QStringLiteral("SELECT MAX(id) FROM us"), QVariant(),
-                                           false, 0);
+  const QVariant max =
+      m_db.GetSingleValue(QStringLiteral("SELECT MAX(id) FROM us"), QVariant(), false, 0);
   m_usId = max.toString().toLongLong() + 1;
   QString today;
   if (IMainForm* main = gMainForm()) today = main->realDate;
@@ -289,8 +290,8 @@ bool cUpdateApplier::registerAppliedUpdate(const QByteArray& line2) {
       i += n;
       return true;
     };
-    if (take("$id$", id) || take("$uti$", literal(fields[0])) || take("$cdt$", literal(fields[1])) ||
-        take("$adt$", adt) || take("$tp$", "upd"))
+    if (take("$id$", id) || take("$uti$", literal(fields[0])) ||
+        take("$cdt$", literal(fields[1])) || take("$adt$", adt) || take("$tp$", "upd"))
       continue;
     out += sql[i++];
   }

@@ -31,7 +31,8 @@ bool cUpdateScriptReader::readHead(qint32& length, char& type) {
   unsigned char b[4];
   if (m_pos + 5 > m_size || m_in.read(reinterpret_cast<char*>(b), 4) != 4) return false;
   m_pos += 4;
-  length = qint32((uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | uint32_t(b[3]));
+  length = qint32((uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) |
+                  uint32_t(b[3]));
   if (length < 1) return true;
   if (!m_in.getChar(&type)) return false;
   ++m_pos;
@@ -39,14 +40,15 @@ bool cUpdateScriptReader::readHead(qint32& length, char& type) {
   return true;
 }
 
-qint64 cUpdateScriptReader::readText(qint64 count, QByteArray& text, const std::function<void(qint64)>& step) {
+qint64 cUpdateScriptReader::readText(qint64 count, QByteArray& text,
+                                     const std::function<void(qint64)>& step) {
   const qint64 n = readScrambled(m_in, m_size, m_pos, count, m_key, text, step);
   m_pos += n;
   return n;
 }
 
-qint64 cUpdateScriptReader::readScrambled(QIODevice& in, qint64 fileSize, qint64 position, qint64 count,
-                                          int key, QByteArray& text,
+qint64 cUpdateScriptReader::readScrambled(QIODevice& in, qint64 fileSize, qint64 position,
+                                          qint64 count, int key, QByteArray& text,
                                           const std::function<void(qint64)>& step) {
   count = qMin(count, fileSize - position);
   if (count <= 0) return 0;

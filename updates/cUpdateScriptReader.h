@@ -32,8 +32,8 @@ class cUpdateScriptReader {
   // the last "'," on. False when the body has fewer than four ",'" before a "',".
   static bool cutStoredContent(QByteArray& body);
   // Decodes stored bytes read elsewhere at `position` of a file of `fileSize` bytes.
-  static qint64 readScrambled(QIODevice& in, qint64 fileSize, qint64 position, qint64 count, int key,
-                              QByteArray& text, const std::function<void(qint64)>& step);
+  static qint64 readScrambled(QIODevice& in, qint64 fileSize, qint64 position, qint64 count,
+                              int key, QByteArray& text, const std::function<void(qint64)>& step);
 
  private:
   QIODevice& m_in;

@@ -92,8 +92,8 @@ cZlib::Inflater::Inflater() : m_state(std::make_unique<State>()) {
   std::memset(&m_state->z, 0, sizeof m_state->z);
   const Api& a = api();
   // Window bits -15: raw deflate data, as zip entries hold it.
-  m_ok = a.inflateInit2_ && a.inflateInit2_(&m_state->z, -15, a.zlibVersion(),
-                                             int(sizeof(ZStream))) == kZOk;
+  m_ok = a.inflateInit2_ &&
+         a.inflateInit2_(&m_state->z, -15, a.zlibVersion(), int(sizeof(ZStream))) == kZOk;
 }
 
 cZlib::Inflater::~Inflater() {
@@ -118,7 +118,9 @@ qint64 cZlib::Inflater::inflate(const char* in, qint64 inSize, qint64& inUsed, c
   const unsigned int outBefore = z.avail_out;
   const int rc = api().inflate(&z, kZNoFlush);
   inUsed = qint64(inBefore - z.avail_in);
-  if (rc == kZStreamEnd) finished = true;
-  else if (rc != kZOk && rc != kZBufError) failed = true;
+  if (rc == kZStreamEnd)
+    finished = true;
+  else if (rc != kZOk && rc != kZBufError)
+    failed = true;
   return qint64(outBefore - z.avail_out);
 }

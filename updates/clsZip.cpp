@@ -29,9 +29,7 @@ constexpr uint16_t kFlagUtf8 = 0x0800;
 
 qint64 gBlock = 256 * 1024;
 
-uint16_t u16(const char* p) {
-  return uint16_t(uint8_t(p[0]) | (uint16_t(uint8_t(p[1])) << 8));
-}
+uint16_t u16(const char* p) { return uint16_t(uint8_t(p[0]) | (uint16_t(uint8_t(p[1])) << 8)); }
 uint32_t u32(const char* p) { return uint32_t(u16(p)) | (uint32_t(u16(p + 2)) << 16); }
 
 }  // namespace
@@ -66,7 +64,8 @@ bool clsZip::OpenZip(const QString& ZipPath) {
   emit status(0, ZipPath);
   CloseZip();
   if (!QFileInfo(ZipPath).isFile()) {
-    emit ZipError(ErrMissing, QStringLiteral("Файлът ") + ZipPath + QStringLiteral(" не съществува!"));
+    emit ZipError(ErrMissing,
+                  QStringLiteral("Файлът ") + ZipPath + QStringLiteral(" не съществува!"));
     return false;
   }
   m_path = ZipPath;
@@ -76,8 +75,8 @@ bool clsZip::OpenZip(const QString& ZipPath) {
     emit status(1, ZipPath);
     return true;
   }
-  emit ZipError(ErrNotPackage,
-                QStringLiteral("Файлът ") + ZipPath + QStringLiteral(" не е Маровинта актуализация!"));
+  emit ZipError(ErrNotPackage, QStringLiteral("Файлът ") + ZipPath +
+                                   QStringLiteral(" не е Маровинта актуализация!"));
   return false;
 }
 
@@ -149,8 +148,8 @@ bool clsZip::Extract(const QString& FolderPath, bool PreservePath, bool Overwrit
     return false;
   }
   if (!QFileInfo(FolderPath).isDir() && !QDir().mkpath(FolderPath)) {
-    emit ZipError(ErrFolder,
-                  QStringLiteral("Папката ") + FolderPath + QStringLiteral(" не може да бъде създадена!"));
+    emit ZipError(ErrFolder, QStringLiteral("Папката ") + FolderPath +
+                                 QStringLiteral(" не може да бъде създадена!"));
     return false;
   }
   char end[kEndSize];
@@ -237,14 +236,16 @@ void clsZip::extractEntry(const Central& c, const QString& target) {
   }
   const qint64 dataPos = qint64(c.localOffset) + kLocalSize + nameLen + u16(h + 28);
   if (c.method != 0 && c.method != 8) {
-    const QString shown = (flags & kFlagUtf8) ? QString::fromUtf8(localName) : mrv::fromAnsi(localName);
-    emit ZipError(ErrMethod,
-                  QStringLiteral("The compression Method for ") + shown + QStringLiteral(" is unsupported"));
+    const QString shown =
+        (flags & kFlagUtf8) ? QString::fromUtf8(localName) : mrv::fromAnsi(localName);
+    emit ZipError(ErrMethod, QStringLiteral("The compression Method for ") + shown +
+                                 QStringLiteral(" is unsupported"));
     return;
   }
   if (dataPos + entry.compressed > m_file.size() ||
       (c.method == 0 && entry.compressed != entry.size)) {
-    emit ZipError(ErrDamaged, QStringLiteral("Записът ") + c.name + QStringLiteral(" в архива е повреден."));
+    emit ZipError(ErrDamaged,
+                  QStringLiteral("Записът ") + c.name + QStringLiteral(" в архива е повреден."));
     return;
   }
   const QString folder = QFileInfo(target).path();
@@ -254,8 +255,8 @@ void clsZip::extractEntry(const Central& c, const QString& target) {
   }
   QFile out(target);
   if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-    emit ZipError(ErrCannotWrite, QStringLiteral("Файлът ") + target +
-                                      QStringLiteral(" не може да бъде записан."));
+    emit ZipError(ErrCannotWrite,
+                  QStringLiteral("Файлът ") + target + QStringLiteral(" не може да бъде записан."));
     return;
   }
   uint32_t crc = 0;
@@ -264,8 +265,8 @@ void clsZip::extractEntry(const Central& c, const QString& target) {
   out.close();
   if (!written) {
     QFile::remove(target);
-    emit ZipError(ErrCannotWrite, QStringLiteral("Файлът ") + target +
-                                      QStringLiteral(" не може да бъде записан."));
+    emit ZipError(ErrCannotWrite,
+                  QStringLiteral("Файлът ") + target + QStringLiteral(" не може да бъде записан."));
     return;
   }
   if (!copied || crc != entry.crc) {

@@ -2,8 +2,8 @@
 #include "frmUpdatesFromFile.h"
 
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QLabel>
 #include <QProgressBar>
@@ -47,10 +47,11 @@ frmUpdatesFromFile::frmUpdatesFromFile(QWidget* parent)
   m_lblStatus->setTextFormat(Qt::PlainText);
   m_pb = FormDesign::add<QProgressBar>(this, "pb", 135, 510, 4275, 315);
   m_pb->setTextVisible(false);
-  m_lbUpdates = FormDesign::add<QLabel>(this, "lbUpdates", 1545, 930, 975, 285, QStringLiteral("0%"));
+  m_lbUpdates =
+      FormDesign::add<QLabel>(this, "lbUpdates", 1545, 930, 975, 285, QStringLiteral("0%"));
   m_lbUpdates->setAlignment(Qt::AlignCenter);
-  m_cmdStop = FormDesign::add<QPushButton>(this, "cmdStop", 3270, 915, 1155, 375,
-                                           QStringLiteral("Отказ"));
+  m_cmdStop =
+      FormDesign::add<QPushButton>(this, "cmdStop", 3270, 915, 1155, 375, QStringLiteral("Отказ"));
   m_cmdStop->setAutoDefault(false);
   connect(m_cmdStop, &QPushButton::clicked, this, &frmUpdatesFromFile::cmdStop_Click);
 
@@ -104,7 +105,8 @@ qint32 frmUpdatesFromFile::ShowMeEx(QWidget* parent, const QString& strFile, boo
   m_Zip->CloseZip();
   if (m_autoClose && !m_path.isEmpty()) deleteFiles(m_path);
   const qint32 result = m_stop ? -1 : m_counter;
-  if (auto* inet = qobject_cast<frmUpdatesFromInet*>(parent)) inet->setStatusLabel(m_lblStatus->text());
+  if (auto* inet = qobject_cast<frmUpdatesFromInet*>(parent))
+    inet->setStatusLabel(m_lblStatus->text());
   hide();
   return result;
 }
@@ -126,7 +128,8 @@ void frmUpdatesFromFile::onActivate() {
 }
 
 void frmUpdatesFromFile::setProgress(int percent) {
-  if (m_pb->value() == percent && m_lbUpdates->text() == QString::number(percent) + QStringLiteral(" %"))
+  if (m_pb->value() == percent &&
+      m_lbUpdates->text() == QString::number(percent) + QStringLiteral(" %"))
     return;
   m_pb->setValue(qBound(0, percent, 100));
   m_lbUpdates->setText(QString::number(percent) + QStringLiteral(" %"));

@@ -1,6 +1,7 @@
 // The update-from-Internet window (see frmUpdatesFromInet.h). Requests and downloads wait in
 // loops that let events through, so cmdCancel (and Esc) can stop them; a package is applied only
-// when it arrived whole: an HTTP 200 reply whose bytes match its Content-length and the listed size.
+// when it arrived whole: an HTTP 200 reply whose bytes match its Content-length and the listed
+// size.
 #include "frmUpdatesFromInet.h"
 
 #include <QCloseEvent>
@@ -50,7 +51,9 @@ QIcon stateIcon(int icon) {
   pm.fill(Qt::transparent);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
-  const QColor color = icon == 2 ? QColor(0, 150, 0) : icon == 3 ? QColor(200, 0, 0) : QColor(0, 90, 180);
+  const QColor color = icon == 2   ? QColor(0, 150, 0)
+                       : icon == 3 ? QColor(200, 0, 0)
+                                   : QColor(0, 90, 180);
   p.setBrush(color);
   p.setPen(Qt::NoPen);
   p.drawEllipse(2, 2, 12, 12);
@@ -72,7 +75,8 @@ frmUpdatesFromInet::frmUpdatesFromInet(QWidget* parent)
       m_inet(std::make_unique<InetTransfer>()) {
   setObjectName(QStringLiteral("frmUpdatesFromInet"));
   FormDesign::setClientSize(this, 6555, FormDesign::clientHeight(kHeightTw));
-  m_lblStatus = FormDesign::add<QLabel>(this, "lblStatus", 0, 120, 6495, 375, QStringLiteral("Свързване..."));
+  m_lblStatus =
+      FormDesign::add<QLabel>(this, "lblStatus", 0, 120, 6495, 375, QStringLiteral("Свързване..."));
   m_lblStatus->setTextFormat(Qt::PlainText);
   m_lblStatus->setWordWrap(true);
   m_lvUpdates = FormDesign::add<QTreeWidget>(this, "lvUpdates", 0, 600, 6495, 1455);
@@ -86,16 +90,20 @@ frmUpdatesFromInet::frmUpdatesFromInet(QWidget* parent)
   m_cmdUpdate = FormDesign::add<QPushButton>(this, "cmdUpdate", 3240, 2160, 1575, 375,
                                              QStringLiteral("Актуализиране"));
   m_cmdUpdate->setEnabled(false);
-  m_cmdCancel = FormDesign::add<QPushButton>(this, "cmdCancel", 4920, 2160, 1575, 375, QStringLiteral("Отказ"));
+  m_cmdCancel = FormDesign::add<QPushButton>(this, "cmdCancel", 4920, 2160, 1575, 375,
+                                             QStringLiteral("Отказ"));
   m_fraUpdate = FormDesign::add<QGroupBox>(this, "fraUpdate", 60, 2640, 6420, kFrameTw,
                                            QStringLiteral("В процес на обновяване..."));
   FormDesign::add<QLabel>(m_fraUpdate, "Label1", 120, 285, 3000, 255,
                           QStringLiteral("Общо приложени обновявания..."));
-  FormDesign::add<QLabel>(m_fraUpdate, "Label2", 120, 990, 3000, 255, QStringLiteral("Текущо обновяване..."));
+  FormDesign::add<QLabel>(m_fraUpdate, "Label2", 120, 990, 3000, 255,
+                          QStringLiteral("Текущо обновяване..."));
   m_pb[0] = FormDesign::add<QProgressBar>(m_fraUpdate, "pbUpdates0", 120, 540, 6225, 300);
   m_pb[1] = FormDesign::add<QProgressBar>(m_fraUpdate, "pbUpdates1", 120, 1245, 6195, 300);
-  m_lb[0] = FormDesign::add<QLabel>(m_fraUpdate, "lbUpdates0", 5280, 285, 975, 285, QStringLiteral("0%"));
-  m_lb[1] = FormDesign::add<QLabel>(m_fraUpdate, "lbUpdates1", 5280, 1020, 975, 285, QStringLiteral("0%"));
+  m_lb[0] =
+      FormDesign::add<QLabel>(m_fraUpdate, "lbUpdates0", 5280, 285, 975, 285, QStringLiteral("0%"));
+  m_lb[1] = FormDesign::add<QLabel>(m_fraUpdate, "lbUpdates1", 5280, 1020, 975, 285,
+                                    QStringLiteral("0%"));
   for (int i = 0; i < 2; ++i) {
     m_pb[i]->setTextVisible(false);
     m_lb[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -116,8 +124,8 @@ frmUpdatesFromInet::frmUpdatesFromInet(QWidget* parent)
                                QString(), true, 0)
                  .toString();
     setWindowIcon(QIcon());
-    const auto row = db.GetSingleRow(QStringLiteral("SELECT dv, vtd FROM dv ORDER BY vtd DESC, dv DESC"),
-                                     std::nullopt, true, 0);
+    const auto row = db.GetSingleRow(
+        QStringLiteral("SELECT dv, vtd FROM dv ORDER BY vtd DESC, dv DESC"), std::nullopt, true, 0);
     m_cmdUpdate->setText(txt("TXT_UPDATE_INET_UPDATING"));
     m_cmdCancel->setText(txt("TXT_CANCEL"));
     m_lblStatus->setText(txt("TXT_UPDATE_INET_CONNECTING"));
@@ -143,7 +151,9 @@ void frmUpdatesFromInet::Form_Resize() {
   update();
 }
 
-int frmUpdatesFromInet::itemIcon(const QTreeWidgetItem* item) { return item->data(0, kIconRole).toInt(); }
+int frmUpdatesFromInet::itemIcon(const QTreeWidgetItem* item) {
+  return item->data(0, kIconRole).toInt();
+}
 
 void frmUpdatesFromInet::setItemIcon(QTreeWidgetItem* item, int icon) {
   item->setData(0, kIconRole, icon);
@@ -198,8 +208,8 @@ void frmUpdatesFromInet::onActivate() {
       // A reply that is not a whole 200 text is never read as a list.
       m_stop = true;
       setStatus(m_inet->statusCode() || answered ? txt("TXT_UPDATE_INET_UNKNOWNRESPONSE")
-                : m_inet->timedOut()           ? txt("TXT_UPDATE_INET_NORESPONSE")
-                                               : txt("TXT_UPDATE_INET_ERRCONNECTING"));
+                : m_inet->timedOut()             ? txt("TXT_UPDATE_INET_NORESPONSE")
+                                                 : txt("TXT_UPDATE_INET_ERRCONNECTING"));
     } else {
       const QString text = readTextResponse();
       if (m_stop) {
@@ -237,15 +247,17 @@ void frmUpdatesFromInet::fillUpdatesList(const QString& reply) {
     const qint64 day = QDate(1899, 12, 30).daysTo(e.date);
     const QString text = QStringLiteral("ДВ. ") + e.issue + QStringLiteral(" от ") +
                          decodeDate(e.dateCode.trimmed(), true);
-    const QString kb = QString::number(qint64(std::nearbyint(double(e.size) / 1024.0))) +
-                       QStringLiteral(" KB");
+    const QString kb =
+        QString::number(qint64(std::nearbyint(double(e.size) / 1024.0))) + QStringLiteral(" KB");
     auto* item = new QTreeWidgetItem(
-        m_lvUpdates, QStringList{text, kb, QString::number(day) + QLatin1Char('|') + QString::number(e.size)});
+        m_lvUpdates,
+        QStringList{text, kb, QString::number(day) + QLatin1Char('|') + QString::number(e.size)});
     item->setData(0, kTagRole, e.uid);
     setItemIcon(item, 1);
   }
   m_cmdUpdate->setEnabled(m_lvUpdates->topLevelItemCount() > 0);
-  setStatusLabel(list.malformed ? txt("TXT_UPDATE_INET_UNKNOWNRESPONSE") : QStringLiteral("Готово."));
+  setStatusLabel(list.malformed ? txt("TXT_UPDATE_INET_UNKNOWNRESPONSE")
+                                : QStringLiteral("Готово."));
 }
 
 bool frmUpdatesFromInet::requestUrl(const QString& address) {
@@ -283,7 +295,8 @@ QString frmUpdatesFromInet::downloadToFile(qint64 expected) {
   quint32 tick = quint32(clock.msecsSinceReference());
   QString path;
   do {
-    path = folder + QStringLiteral("/u") + QString::number(tick++, 16).toUpper() + QStringLiteral(".upd");
+    path = folder + QStringLiteral("/u") + QString::number(tick++, 16).toUpper() +
+           QStringLiteral(".upd");
   } while (QFileInfo::exists(path) || QFileInfo(path).isSymLink());
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return QString();
@@ -318,7 +331,8 @@ bool frmUpdatesFromInet::downloadAndApplyUpdate(QTreeWidgetItem* item) {
   const QString disposition = m_inet->GetHeader(QStringLiteral("Content-Disposition")).trimmed();
   if (type.contains(QLatin1String("application/"), Qt::CaseInsensitive) &&
       disposition.contains(QLatin1String("attachment"), Qt::CaseInsensitive)) {
-    const qint64 length = leadingNumber(m_inet->GetHeader(QStringLiteral("Content-length")).trimmed());
+    const qint64 length =
+        leadingNumber(m_inet->GetHeader(QStringLiteral("Content-length")).trimmed());
     const qint64 listed = item->text(2).section(QLatin1Char('|'), 1).toLongLong();
     file = downloadToFile(length);
     // Only a package that arrived whole is applied; anything else is deleted.
@@ -345,7 +359,8 @@ bool frmUpdatesFromInet::downloadAndApplyUpdate(QTreeWidgetItem* item) {
     return true;
   }
   setItemIcon(item, 3);
-  item->setText(0, item->text(0) + (result == 0 ? txt("TXT_UPDATE_INET_ERRAPPLYING") : QStringLiteral(" Отказ!")));
+  item->setText(0, item->text(0) + (result == 0 ? txt("TXT_UPDATE_INET_ERRAPPLYING")
+                                                : QStringLiteral(" Отказ!")));
   m_stop = true;
   return false;
 }
@@ -442,8 +457,9 @@ void frmUpdatesFromInet::onStateChanged(int state) {
     case 7:
     case 8:
     case 12:
-      text = txt("TXT_UPDATE_INET_CONNSUCCESS") +
-             (m_current == 0 ? txt("TXT_UPDATE_INET_CHECKUPDATES") : txt("TXT_UPDATE_INET_DLUPDATE"));
+      text =
+          txt("TXT_UPDATE_INET_CONNSUCCESS") +
+          (m_current == 0 ? txt("TXT_UPDATE_INET_CHECKUPDATES") : txt("TXT_UPDATE_INET_DLUPDATE"));
       break;
     case 9:
     case 10:

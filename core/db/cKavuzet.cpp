@@ -162,8 +162,8 @@ bool cKavuzet::getTable(sqlite* db, const QByteArray& sql, QString& error,
   bound(b.bstrLen, "kvz_bstr_bytelen");
 
   kvz_bstr err = nullptr;
-  std::unique_ptr<kvz_array, decltype(arrayFree)> array(
-      getFn(db, sql.constData(), &err), arrayFree);
+  std::unique_ptr<kvz_array, decltype(arrayFree)> array(getFn(db, sql.constData(), &err),
+                                                        arrayFree);
   std::unique_ptr<char, decltype(bstrFree)> errHolder(err, bstrFree);
   const int rowCount = rowsFn();
 

@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (zip.OpenZip(package)) zip.Extract(out, size % 3 != 0, true);
   zip.CloseZip();
   // Only the folder itself may have been written to.
-  const QStringList left = QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+  const QStringList left =
+      QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
   for (const QString& n : left)
     if (n != QLatin1String("p.mvu") && n != QLatin1String("out")) __builtin_trap();
   QDir(out).removeRecursively();

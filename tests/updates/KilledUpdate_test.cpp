@@ -38,12 +38,14 @@ class KilledUpdateTest : public TestHome {
     TestHome::SetUp();
     if (HasFatalFailure()) return;
     buildUserDb();
-    buildDocDb(QStringList{QStringLiteral("INSERT INTO dt VALUES (1, 1, 'Закон', '', '', '', 1, 3);\n"
-                                          "INSERT INTO us VALUES (1, 'B2', 'c29nj', 'c29nk', 'upd');")});
+    buildDocDb(
+        QStringList{QStringLiteral("INSERT INTO dt VALUES (1, 1, 'Закон', '', '', '', 1, 3);\n"
+                                   "INSERT INTO us VALUES (1, 'B2', 'c29nj', 'c29nk', 'upd');")});
     if (HasFatalFailure()) return;
     pristine = home.filePath(QStringLiteral("pristine"));
     QDir().mkpath(pristine);
-    ASSERT_TRUE(QDir().rename(home.filePath(QStringLiteral("DB")), pristine + QStringLiteral("/DB")));
+    ASSERT_TRUE(
+        QDir().rename(home.filePath(QStringLiteral("DB")), pristine + QStringLiteral("/DB")));
     QDir().mkpath(pristine + QStringLiteral("/dataf"));
     writeAll(pristine + QStringLiteral("/dataf/5old.pdf"), "the old stored file");
     const QByteArray ids[] = {"B2", "C3", "D4", "E5", "F6"};
@@ -58,12 +60,14 @@ class KilledUpdateTest : public TestHome {
                             QByteArray(150, char('a' + k)) + QByteArray::number(i) + "', '1')");
       QByteArray content;
       for (int i = 0; i < 200000; ++i) content += char((i * 31 + k) & 0xFF);
-      s.files.append({100 + k, 1, QStringLiteral("f.pdf"), QString(), QStringLiteral("f"), content});
+      s.files.append(
+          {100 + k, 1, QStringLiteral("f.pdf"), QString(), QStringLiteral("f"), content});
       // Every script also replaces the one stored file that is there from the start.
       s.files.append({5, 1, QStringLiteral("old.pdf"), QString(), QStringLiteral("f"),
                       QByteArray("version ") + QByteArray::number(k + 1)});
       QString error;
-      scripts.append({QStringLiteral("s%1.upd").arg(k + 1), mrv::packer::buildScript(s, 1, 2, &error)});
+      scripts.append(
+          {QStringLiteral("s%1.upd").arg(k + 1), mrv::packer::buildScript(s, 1, 2, &error)});
       ASSERT_FALSE(scripts.last().second.isEmpty()) << error.toStdString();
     }
   }

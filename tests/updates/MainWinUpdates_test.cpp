@@ -24,8 +24,10 @@ class MainWinUpdatesTest : public MainWinFixture {
   void SetUp() override {
     MainWinFixture::SetUp();
     if (HasFatalFailure()) return;
-    for (const char* f : {"MrvDb.db0", "MrvDb.db1", "MrvDb.db2", "MrvDb.db3", "MrvDb.db4", "MrvDb.db5", "UserDb.db"})
-      ASSERT_TRUE(QFile::copy(QStringLiteral(MRV_APP_DIR "/DB/") + QLatin1String(f), home.filePath(QStringLiteral("DB/")) + QLatin1String(f)));
+    for (const char* f : {"MrvDb.db0", "MrvDb.db1", "MrvDb.db2", "MrvDb.db3", "MrvDb.db4",
+                          "MrvDb.db5", "UserDb.db"})
+      ASSERT_TRUE(QFile::copy(QStringLiteral(MRV_APP_DIR "/DB/") + QLatin1String(f),
+                              home.filePath(QStringLiteral("DB/")) + QLatin1String(f)));
     QDir(home.path()).mkpath(QStringLiteral("Updates"));
     registerUpdateWindowTypes();
     setWatchedChangesCheck([this] { ++checks; });
@@ -40,17 +42,27 @@ class MainWinUpdatesTest : public MainWinFixture {
 
   // A package built by the tool from a script text that continues the sample's last update.
   QString toolPackage(const QByteArray& uti, const QByteArray& title) {
-    const QString last = getOptions().DB().GetSingleValue(QStringLiteral("SELECT uti FROM us ORDER BY cdt DESC, id DESC")).toString();
-    const QString text = home.filePath(QStringLiteral("s_") + QString::fromLatin1(uti) + QStringLiteral(".sql"));
-    writeAll(text, "-- mvu chain: " + last.toUtf8() + "\n-- mvu update: " + uti + "|c2z00\n"
-                   "UPDATE dt SET tt='" + title + "' WHERE id=(SELECT min(id) FROM dt);\n");
+    const QString last =
+        getOptions()
+            .DB()
+            .GetSingleValue(QStringLiteral("SELECT uti FROM us ORDER BY cdt DESC, id DESC"))
+            .toString();
+    const QString text =
+        home.filePath(QStringLiteral("s_") + QString::fromLatin1(uti) + QStringLiteral(".sql"));
+    writeAll(text, "-- mvu chain: " + last.toUtf8() + "\n-- mvu update: " + uti +
+                       "|c2z00\n"
+                       "UPDATE dt SET tt='" +
+                       title + "' WHERE id=(SELECT min(id) FROM dt);\n");
     const QString out = home.filePath(QString::fromLatin1(uti) + QStringLiteral(".mvu"));
     EXPECT_EQ(run(QStringLiteral(MRV_BINARY_DIR "/tools/mvupack"), {out, text}, home.path()), 0);
     return out;
   }
 
   QString firstTitle() {
-    return getOptions().DB().GetSingleValue(QStringLiteral("SELECT tt FROM dt WHERE id=(SELECT min(id) FROM dt)")).toString();
+    return getOptions()
+        .DB()
+        .GetSingleValue(QStringLiteral("SELECT tt FROM dt WHERE id=(SELECT min(id) FROM dt)"))
+        .toString();
   }
 
   // Calls `step` with the modal window of type T once `ready` holds for it.
@@ -87,11 +99,12 @@ TEST_F(MainWinUpdatesTest, FileItemZeroAppliesAPickedPackage) {
   const QString package = toolPackage("T1", "Обновено от файл");
   frmUpdatesFromFile::setFileChooserForTesting([&](QWidget*, const QString&) { return package; });
   bool closed = false;
-  whenModal<frmUpdatesFromFile>([](frmUpdatesFromFile* w) { return w->cmdStop()->text() == QStringLiteral("Затвори"); },
-                                [&](frmUpdatesFromFile* w) {
-                                  closed = true;
-                                  QTest::mouseClick(w->cmdStop(), Qt::LeftButton);
-                                });
+  whenModal<frmUpdatesFromFile>(
+      [](frmUpdatesFromFile* w) { return w->cmdStop()->text() == QStringLiteral("Затвори"); },
+      [&](frmUpdatesFromFile* w) {
+        closed = true;
+        QTest::mouseClick(w->cmdStop(), Qt::LeftButton);
+      });
   main->mnuFile_Click(0);
   EXPECT_TRUE(closed);
   EXPECT_EQ(firstTitle(), QStringLiteral("Обновено от файл"));
@@ -101,8 +114,10 @@ TEST_F(MainWinUpdatesTest, FileItemZeroAppliesAPickedPackage) {
 TEST_F(MainWinUpdatesTest, FileItemOneAndTheCheckAtStartApplyTheServersUpdates) {
   UpdateServer server;
   ASSERT_TRUE(server.ok());
-  getOptions().setDBProperty(QStringLiteral("ListUpdatesPage"), server.base() + QStringLiteral("/start/listupdates.php?luid=[LUID]"));
-  getOptions().setDBProperty(QStringLiteral("GetUpdatePage"), server.base() + QStringLiteral("/start/getupdate.php?uid=[UID]"));
+  getOptions().setDBProperty(QStringLiteral("ListUpdatesPage"),
+                             server.base() + QStringLiteral("/start/listupdates.php?luid=[LUID]"));
+  getOptions().setDBProperty(QStringLiteral("GetUpdatePage"),
+                             server.base() + QStringLiteral("/start/getupdate.php?uid=[UID]"));
   const QByteArray package = readAll(toolPackage("T2", "Обновено от Интернет"));
   server.setPackage(QStringLiteral("7"), package);
   server.setList("7|c28yi|33|" + QByteArray::number(package.size()));
@@ -110,7 +125,8 @@ TEST_F(MainWinUpdatesTest, FileItemOneAndTheCheckAtStartApplyTheServersUpdates) 
     QTest::mouseClick(w->cmdUpdate(), Qt::LeftButton);
     QTest::mouseClick(w->cmdCancel(), Qt::LeftButton);
   };
-  whenModal<frmUpdatesFromInet>([](frmUpdatesFromInet* w) { return w->cmdUpdate()->isEnabled(); }, applyAndClose);
+  whenModal<frmUpdatesFromInet>([](frmUpdatesFromInet* w) { return w->cmdUpdate()->isEnabled(); },
+                                applyAndClose);
   main->mnuFile_Click(1);
   EXPECT_EQ(firstTitle(), QStringLiteral("Обновено от Интернет"));
   EXPECT_EQ(checks, 1);
@@ -119,12 +135,13 @@ TEST_F(MainWinUpdatesTest, FileItemOneAndTheCheckAtStartApplyTheServersUpdates) 
   server.setList("NO");
   getOptions().setDBProperty(QStringLiteral("AutomaticUpdates"), QStringLiteral("1"));
   bool listed = false;
-  whenModal<frmUpdatesFromInet>([](frmUpdatesFromInet* w) { return w->lvUpdates()->topLevelItemCount() > 0; },
-                                [&](frmUpdatesFromInet* w) {
-                                  listed = true;
-                                  QTest::keyClick(w, Qt::Key_Escape);
-                                  QTest::keyClick(w, Qt::Key_Escape);
-                                });
+  whenModal<frmUpdatesFromInet>(
+      [](frmUpdatesFromInet* w) { return w->lvUpdates()->topLevelItemCount() > 0; },
+      [&](frmUpdatesFromInet* w) {
+        listed = true;
+        QTest::keyClick(w, Qt::Key_Escape);
+        QTest::keyClick(w, Qt::Key_Escape);
+      });
   main->AutomaticInternetUpdates();
   EXPECT_TRUE(listed);
   EXPECT_EQ(checks, 2);

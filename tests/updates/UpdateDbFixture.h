@@ -6,13 +6,13 @@
 #include <QFile>
 #include <functional>
 
+#include "Cp1251.h"
 #include "IUpdateSink.h"
 #include "ModStaticOptions.h"
 #include "TestHome.h"
 #include "UpdatePackageBuilder.h"
 #include "UpdateScrambler.h"
 #include "UpdateTestTools.h"
-#include "Cp1251.h"
 #include "cDBMul.h"
 #include "clsOptions.h"
 
@@ -39,11 +39,11 @@ class UpdateDbTest : public TestHome {
     if (HasFatalFailure()) return;
     buildUserDb();
     if (HasFatalFailure()) return;
-    buildDocDb(QStringList{
-        QStringLiteral("INSERT INTO dt VALUES (1, 1, 'Закон', '', '', 'c29nj', 1, 3);\n"
-                       "INSERT INTO us VALUES (1, 'B2', 'c29nj', 'c29nk', 'upd');"),
-        QString(), QString(),
-        QStringLiteral("INSERT INTO de3 VALUES (10, 1, 'чл. 1', '', 'текст', '1');")});
+    buildDocDb(
+        QStringList{QStringLiteral("INSERT INTO dt VALUES (1, 1, 'Закон', '', '', 'c29nj', 1, 3);\n"
+                                   "INSERT INTO us VALUES (1, 'B2', 'c29nj', 'c29nk', 'upd');"),
+                    QString(), QString(),
+                    QStringLiteral("INSERT INTO de3 VALUES (10, 1, 'чл. 1', '', 'текст', '1');")});
     if (HasFatalFailure()) return;
     gDBPath = docDbBase();
     QDir(home.path()).mkpath(QStringLiteral("Updates"));
@@ -57,7 +57,8 @@ class UpdateDbTest : public TestHome {
   }
 
   // Writes the script into Updates and answers its path.
-  QString writeScript(const mrv::packer::Script& s, const QString& name = QStringLiteral("u1.upd")) {
+  QString writeScript(const mrv::packer::Script& s,
+                      const QString& name = QStringLiteral("u1.upd")) {
     QString error;
     const QByteArray bytes = mrv::packer::buildScript(s, 17, 200, &error);
     EXPECT_FALSE(bytes.isEmpty()) << error.toStdString();
@@ -86,11 +87,13 @@ class UpdateDbTest : public TestHome {
         "(SELECT count(*) FROM bft)||'#'||(SELECT count(*) FROM el)"));
     for (int k = 1; k <= 5; ++k)
       all += QLatin1Char('\n') +
-             value(QStringLiteral("SELECT ifnull((SELECT group_concat(id||':'||hex(ct)) FROM de%1),'')||'#'||"
-                                  "(SELECT count(*) FROM ds%1)")
+             value(QStringLiteral(
+                       "SELECT ifnull((SELECT group_concat(id||':'||hex(ct)) FROM de%1),'')||'#'||"
+                       "(SELECT count(*) FROM ds%1)")
                        .arg(k),
                    k);
-    for (const QString& f : QDir(home.filePath(QStringLiteral("dataf"))).entryList(QDir::Files | QDir::Hidden))
+    for (const QString& f :
+         QDir(home.filePath(QStringLiteral("dataf"))).entryList(QDir::Files | QDir::Hidden))
       all += QLatin1Char('\n') + f + QLatin1Char('=') +
              QString::fromLatin1(readAll(home.filePath(QStringLiteral("dataf/") + f)).toHex());
     return all;

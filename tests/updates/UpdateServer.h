@@ -13,7 +13,8 @@ class UpdateServer {
   // With a certificate and key, the server speaks https.
   explicit UpdateServer(const QString& cert = QString(), const QString& key = QString(),
                         const QString& redirectTo = QString()) {
-    QStringList args = {QStringLiteral(MRV_SOURCE_DIR "/tests/support/update_server.py"), dir.path()};
+    QStringList args = {QStringLiteral(MRV_SOURCE_DIR "/tests/support/update_server.py"),
+                        dir.path()};
     if (!cert.isEmpty()) args << QStringLiteral("--tls") << cert << key;
     if (!redirectTo.isEmpty()) args << QStringLiteral("--redirect-to") << redirectTo;
     m_https = !cert.isEmpty();

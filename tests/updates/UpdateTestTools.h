@@ -26,7 +26,8 @@ inline int run(const QString& program, const QStringList& args, const QString& f
   if (!input.isEmpty()) p.write(input);
   p.closeWriteChannel();
   if (!p.waitForFinished(120000)) return -1;
-  if (p.exitCode() != 0) ADD_FAILURE() << program.toStdString() << ": " << p.readAllStandardError().toStdString();
+  if (p.exitCode() != 0)
+    ADD_FAILURE() << program.toStdString() << ": " << p.readAllStandardError().toStdString();
   return p.exitCode();
 }
 

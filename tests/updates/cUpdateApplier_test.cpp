@@ -1,18 +1,20 @@
 // The script applier on real document files: statements routed to their files, the chain check by
 // whole id, stored files byte for byte, and every kind of failure rolling the whole script back.
+#include "cUpdateApplier.h"
+
 #include <QFileInfo>
 
 #include "FormDesign.h"
 #include "UpdateDbFixture.h"
 #include "cStoredFileJournal.h"
-#include "cUpdateApplier.h"
 
 using mrv::packer::Script;
 
 namespace {
 
 QString failedText(const QString& why) {
-  return FormDesign::text(QStringLiteral("TXT_UPDATE_FILE_FAILED")).replace(QStringLiteral("%s"), why);
+  return FormDesign::text(QStringLiteral("TXT_UPDATE_FILE_FAILED"))
+      .replace(QStringLiteral("%s"), why);
 }
 
 }  // namespace
@@ -44,7 +46,7 @@ TEST_F(UpdateDbTest, ChainCheckFindsTheLastIdAsAWholeWord) {
   const struct {
     const char* line1;
     bool applies;
-  } cases[] = {{"a7|b2", true}, {"B2", true},  {"x b2\r", true}, {"12", false},
+  } cases[] = {{"a7|b2", true}, {"B2", true},   {"x b2\r", true}, {"12", false},
                {"xb2", false},  {"b2x", false}, {"", false},      {"b-2", false}};
   // The last applied id is B2; each case starts from it.
   for (const auto& c : cases) {
@@ -52,8 +54,8 @@ TEST_F(UpdateDbTest, ChainCheckFindsTheLastIdAsAWholeWord) {
     const QString before = snapshot();
     RecordingSink s;
     cUpdateApplier applier(db(), s);
-    const bool applied =
-        applier.applyUpdateFile(writeScript(script(c.line1, "C3|c2a00", {"UPDATE dt SET tt='x' WHERE id=1"})));
+    const bool applied = applier.applyUpdateFile(
+        writeScript(script(c.line1, "C3|c2a00", {"UPDATE dt SET tt='x' WHERE id=1"})));
     EXPECT_EQ(applied, c.applies);
     if (!c.applies) {
       EXPECT_EQ(snapshot(), before);
@@ -78,8 +80,10 @@ TEST_F(UpdateDbTest, AFailingStatementRollsTheWholeScriptBack) {
       {"bad statement in file 3",
        {"REPLACE INTO dt VALUES (2, 1, 'x', '', '', '', 2, 3)",
         "REPLACE INTO de3 VALUES (20, 2, 'a', '', 'b', '1')", "UPDATE de3 SET nosuch=1"}},
-      {"file 7 does not exist", {"REPLACE INTO dt VALUES (2, 1, 'x', '', '', '', 2, 3)", "REPLACE INTO de7 VALUES (1)"}},
-      {"last batch fails", {"REPLACE INTO de3 VALUES (20, 2, 'a', '', 'b', '1')", "REPLACE INTO dt VALUES (1,2)"}},
+      {"file 7 does not exist",
+       {"REPLACE INTO dt VALUES (2, 1, 'x', '', '', '', 2, 3)", "REPLACE INTO de7 VALUES (1)"}},
+      {"last batch fails",
+       {"REPLACE INTO de3 VALUES (20, 2, 'a', '', 'b', '1')", "REPLACE INTO dt VALUES (1,2)"}},
       {"attach", {"UPDATE dt SET tt='x'", "ATTACH DATABASE 'other.db' AS o"}},
       {"detach", {"UPDATE dt SET tt='x'", "DETACH DATABASE f3"}},
       {"commit inside", {"UPDATE dt SET tt='x'", "COMMIT"}},
@@ -106,7 +110,8 @@ TEST_F(UpdateDbTest, AFailingStatementRollsTheWholeScriptBack) {
   EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("DB/other.db"))));
   // A reading PRAGMA is no write: the script goes through.
   cUpdateApplier applier(db(), sink);
-  EXPECT_TRUE(applier.applyUpdateFile(writeScript(script("B2", "C3|c2a00", {"PRAGMA table_info(dt)"}))));
+  EXPECT_TRUE(
+      applier.applyUpdateFile(writeScript(script("B2", "C3|c2a00", {"PRAGMA table_info(dt)"}))));
 }
 
 TEST_F(UpdateDbTest, MalformedScriptsAreRolledBack) {
@@ -123,9 +128,10 @@ TEST_F(UpdateDbTest, MalformedScriptsAreRolledBack) {
       {"negative length", head + good + QByteArray("\xff\xff\xff\xfe", 4)},
       {"cut length", head + good + QByteArray("\0\0", 2)},
       {"body without a space", head + good + mrv::packer::record('c', "dt", key)},
-      {"update line without date", QByteArray("\x11\xc8", 2) + UpdateScrambler::encode('B', key) +
-                                       UpdateScrambler::encode('2', key) + UpdateScrambler::encode('\n', key) +
-                                       UpdateScrambler::encode('C', key) + UpdateScrambler::encode('\n', key) + good},
+      {"update line without date",
+       QByteArray("\x11\xc8", 2) + UpdateScrambler::encode('B', key) +
+           UpdateScrambler::encode('2', key) + UpdateScrambler::encode('\n', key) +
+           UpdateScrambler::encode('C', key) + UpdateScrambler::encode('\n', key) + good},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first);
@@ -166,15 +172,20 @@ TEST_F(UpdateDbTest, StoredFilesAreWrittenByteForByteAfterTheCommit) {
   for (int i = 0; i < 256; ++i) content += char(i);
   content += QByteArray("\r\n%%0%\0'',';'x\x98", 16);
   Script s = script("B2", "C3|c2a00", {"UPDATE dt SET tt='с файл' WHERE id=1"});
-  s.files = {{7, 1, QStringLiteral("ignored"), QStringLiteral("p1.gif"), QStringLiteral("i"), content},
-             {8, 1, QStringLiteral("образец.pdf"), QStringLiteral(""), QStringLiteral("f"), QByteArray(70000, 'z')}};
+  s.files = {
+      {7, 1, QStringLiteral("ignored"), QStringLiteral("p1.gif"), QStringLiteral("i"), content},
+      {8, 1, QStringLiteral("образец.pdf"), QStringLiteral(""), QStringLiteral("f"),
+       QByteArray(70000, 'z')}};
   cUpdateApplier applier(db(), sink);
-  ASSERT_TRUE(applier.applyUpdateFile(writeScript(s))) << sink.statuses.join(QLatin1Char('|')).toStdString();
+  ASSERT_TRUE(applier.applyUpdateFile(writeScript(s)))
+      << sink.statuses.join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(readAll(home.filePath(QStringLiteral("dataf/7p1.gif"))), content);
   EXPECT_EQ(readAll(home.filePath(QStringLiteral("dataf/8образец.pdf"))), QByteArray(70000, 'z'));
-  EXPECT_EQ(value("SELECT nm||'|'||fn||'|'||tp FROM bf WHERE id=7"), QStringLiteral("ignored|p1.gif|i"));
+  EXPECT_EQ(value("SELECT nm||'|'||fn||'|'||tp FROM bf WHERE id=7"),
+            QStringLiteral("ignored|p1.gif|i"));
   EXPECT_EQ(value("SELECT count(*) FROM bft"), QStringLiteral("0"));
-  EXPECT_EQ(QDir(home.filePath(QStringLiteral("dataf"))).entryList(QDir::Files | QDir::Hidden).size(), 2);
+  EXPECT_EQ(
+      QDir(home.filePath(QStringLiteral("dataf"))).entryList(QDir::Files | QDir::Hidden).size(), 2);
   EXPECT_FALSE(QFileInfo::exists(cStoredFileJournal::listPath()));
   EXPECT_EQ(sink.counter, 4);
 }
@@ -183,8 +194,10 @@ TEST_F(UpdateDbTest, AStoredFileThatCannotBeWrittenOrLeavesDatafFailsItsScript) 
   const int key = UpdateScrambler::key(17, 200);
   const QByteArray escape =
       mrv::packer::record('c', "bf VALUES('9','1','x','/../../escaped.txt','abc','i')", key);
-  const QByteArray notNumber = mrv::packer::record('c', "bf VALUES('9x','1','x','a.txt','abc','i')", key);
-  const QByteArray fewQuotes = mrv::packer::record('c', "bf VALUES(9,1,'x','a.txt','abc','i')", key);
+  const QByteArray notNumber =
+      mrv::packer::record('c', "bf VALUES('9x','1','x','a.txt','abc','i')", key);
+  const QByteArray fewQuotes =
+      mrv::packer::record('c', "bf VALUES(9,1,'x','a.txt','abc','i')", key);
   for (const QByteArray& rec : {escape, notNumber, fewQuotes}) {
     const QString before = snapshot();
     Script s = script("B2", "C3|c2a00", {"UPDATE dt SET tt='x' WHERE id=1"});
@@ -203,7 +216,8 @@ TEST_F(UpdateDbTest, AStoredFileThatCannotBeWrittenOrLeavesDatafFailsItsScript) 
   ASSERT_TRUE(writeAll(home.filePath(QStringLiteral("dataf")), "a file, not a folder"));
   const QString before = snapshot();
   Script s = script("B2", "C3|c2a00", {"UPDATE dt SET tt='x' WHERE id=1"});
-  s.files = {{7, 1, QStringLiteral(""), QStringLiteral("p1.gif"), QStringLiteral("i"), QByteArray("gif")}};
+  s.files = {
+      {7, 1, QStringLiteral(""), QStringLiteral("p1.gif"), QStringLiteral("i"), QByteArray("gif")}};
   cUpdateApplier applier(db(), sink);
   EXPECT_FALSE(applier.applyUpdateFile(writeScript(s)));
   EXPECT_EQ(snapshot(), before);
@@ -212,7 +226,8 @@ TEST_F(UpdateDbTest, AStoredFileThatCannotBeWrittenOrLeavesDatafFailsItsScript) 
 
 TEST_F(UpdateDbTest, AStopDuringALargeRecordRollsBackAfterIt) {
   Script s = script("B2", "C3|c2a00", {"UPDATE dt SET tt='x' WHERE id=1"});
-  s.statements.append("REPLACE INTO de3 VALUES (30, 1, 'big', '', '" + QByteArray(60000, 'y') + "', '1')");
+  s.statements.append("REPLACE INTO de3 VALUES (30, 1, 'big', '', '" + QByteArray(60000, 'y') +
+                      "', '1')");
   s.statements.append("UPDATE dt SET tt='after' WHERE id=1");
   const QString before = snapshot();
   const QString path = writeScript(s);
@@ -251,11 +266,14 @@ TEST_F(UpdateDbTest, JournalRenamesOnlyWhatWasCommitted) {
     cStoredFileJournal journal;
     ASSERT_TRUE(journal.stage(dataf + QStringLiteral("/1a.gif"), "new"));
     ASSERT_TRUE(journal.writeList(5, QStringLiteral("Z9")));
-    if (committed) db().ExecNonQuery(QStringLiteral("INSERT INTO us VALUES (5, 'Z9', 'c2a00', 'c2a00', 'upd')"));
-    ASSERT_TRUE(writeAll(dataf + QStringLiteral("/.mvu-stray.part"), "from a script without a list"));
+    if (committed)
+      db().ExecNonQuery(QStringLiteral("INSERT INTO us VALUES (5, 'Z9', 'c2a00', 'c2a00', 'upd')"));
+    ASSERT_TRUE(
+        writeAll(dataf + QStringLiteral("/.mvu-stray.part"), "from a script without a list"));
     cStoredFileJournal::recover(db());
     EXPECT_EQ(readAll(dataf + QStringLiteral("/1a.gif")), committed ? "new" : "old");
-    EXPECT_EQ(QDir(dataf).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("1a.gif")});
+    EXPECT_EQ(QDir(dataf).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("1a.gif")});
     EXPECT_FALSE(QFileInfo::exists(cStoredFileJournal::listPath()));
   }
 }

@@ -1,12 +1,13 @@
 // The zip reader on archives that Debian's zip and Python's zipfile make at test time: every
 // entry written byte for byte, the faults reported and nothing written outside the folder.
+#include "clsZip.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "UpdateTestTools.h"
-#include "clsZip.h"
 
 namespace {
 
@@ -88,7 +89,8 @@ TEST_F(ZipTest, ArchivesOfBothMakersExtractByteForByte) {
     EXPECT_TRUE(ev.errors.isEmpty()) << ev.log.join(QLatin1Char('\n')).toStdString();
     expectExtracted();
     EXPECT_TRUE(ev.log.contains(QStringLiteral("status 3 sub/dir/b.bin")));
-    EXPECT_TRUE(ev.log.contains(QStringLiteral("status 4 ") + out + QStringLiteral("/sub/dir/b.bin")));
+    EXPECT_TRUE(
+        ev.log.contains(QStringLiteral("status 4 ") + out + QStringLiteral("/sub/dir/b.bin")));
     EXPECT_EQ(ev.log.last(), QStringLiteral("status 2 "));
     EXPECT_EQ(ev.percents.last(), 100);
   }
@@ -138,7 +140,8 @@ TEST_F(ZipTest, NamesFlaggedUtf8AreUtf8AndOthersWindows1251) {
 }
 
 TEST_F(ZipTest, EndRecordIsFoundBehindCommentsAndTrailingBytesAcrossBlockEdges) {
-  ASSERT_EQ(run("zip", {"-q", "-z", "../p.mvu", "a.txt"}, src, "a comment that is long enough\n.\n"), 0);
+  ASSERT_EQ(
+      run("zip", {"-q", "-z", "../p.mvu", "a.txt"}, src, "a comment that is long enough\n.\n"), 0);
   QByteArray bytes = readAll(zipPath());
   bytes += QByteArray(333, '\0');  // trailing bytes after the comment
   ASSERT_TRUE(writeAll(zipPath(), bytes));
@@ -164,10 +167,11 @@ TEST_F(ZipTest, NotAPackageGivesErrorTwoAndExtractThenErrorThree) {
     ZipEvents ev(zip);
     EXPECT_FALSE(zip.OpenZip(zipPath()));
     EXPECT_FALSE(zip.Extract(out, true, true));
-    const QStringList want = {
-        QStringLiteral("status 0 ") + zipPath(),
-        QStringLiteral("error 2 Файлът ") + zipPath() + QStringLiteral(" не е Маровинта актуализация!"),
-        QStringLiteral("status 3 "), QStringLiteral("error 3 Няма избран файл.")};
+    const QStringList want = {QStringLiteral("status 0 ") + zipPath(),
+                              QStringLiteral("error 2 Файлът ") + zipPath() +
+                                  QStringLiteral(" не е Маровинта актуализация!"),
+                              QStringLiteral("status 3 "),
+                              QStringLiteral("error 3 Няма избран файл.")};
     EXPECT_EQ(ev.log, want);
   }
   clsZip zip;
@@ -182,8 +186,9 @@ TEST_F(ZipTest, ReopeningClosesTheOldArchiveFirst) {
   ASSERT_TRUE(zip.OpenZip(zipPath()));
   ZipEvents ev(zip);
   ASSERT_TRUE(zip.OpenZip(zipPath()));
-  EXPECT_EQ(ev.log, QStringList({QStringLiteral("status 0 ") + zipPath(), QStringLiteral("status 2 "),
-                                 QStringLiteral("status 1 ") + zipPath()}));
+  EXPECT_EQ(ev.log,
+            QStringList({QStringLiteral("status 0 ") + zipPath(), QStringLiteral("status 2 "),
+                         QStringLiteral("status 1 ") + zipPath()}));
 }
 
 TEST_F(ZipTest, ProgressRoundsHalvesToEvenAndEmptyEntriesWriteNothing) {
@@ -205,7 +210,8 @@ TEST_F(ZipTest, ProgressRoundsHalvesToEvenAndEmptyEntriesWriteNothing) {
 }
 
 TEST_F(ZipTest, AnArchiveWithoutEntries) {
-  ASSERT_EQ(python(QStringLiteral("import zipfile\nzipfile.ZipFile('../p.mvu','w').close()\n"), src), 0);
+  ASSERT_EQ(
+      python(QStringLiteral("import zipfile\nzipfile.ZipFile('../p.mvu','w').close()\n"), src), 0);
   clsZip zip;
   ZipEvents ev(zip);
   ASSERT_TRUE(zip.OpenZip(zipPath()));
@@ -235,7 +241,8 @@ TEST_F(ZipTest, BadChecksumsLeaveNoFileAndTheWalkGoesOn) {
     ASSERT_TRUE(zip.OpenZip(zipPath()));
     EXPECT_TRUE(zip.Extract(out, true, true));
     EXPECT_EQ(ev.errors, QList<int>{5});
-    EXPECT_TRUE(ev.log.contains(QStringLiteral("error 5 Data checksum error in ") + out + QStringLiteral("/bad.txt")));
+    EXPECT_TRUE(ev.log.contains(QStringLiteral("error 5 Data checksum error in ") + out +
+                                QStringLiteral("/bad.txt")));
     EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/bad.txt")));
     EXPECT_EQ(readAll(out + QStringLiteral("/good.txt")), "fine");
   }
@@ -245,7 +252,8 @@ TEST_F(ZipTest, NamesThatLeaveTheFolderAndLinksArePassedOver) {
   const char* script =
       "import zipfile\n"
       "z=zipfile.ZipFile('../p.mvu','w')\n"
-      "for n in ['../up.txt','/abs.txt','\\\\back.txt','C:drive.txt','sub/../../up2.txt','ok/x.txt']:\n"
+      "for n in "
+      "['../up.txt','/abs.txt','\\\\back.txt','C:drive.txt','sub/../../up2.txt','ok/x.txt']:\n"
       "  i=zipfile.ZipInfo(n); z.writestr(i,b'evil '+n.encode())\n"
       "z.close()\n";
   ASSERT_EQ(python(QString::fromLatin1(script), src), 0);
@@ -258,8 +266,10 @@ TEST_F(ZipTest, NamesThatLeaveTheFolderAndLinksArePassedOver) {
   QStringList written;
   for (const QString& l : ev.log)
     if (l.startsWith(QLatin1String("status 4"))) written << l;
-  EXPECT_EQ(written, QStringList{QStringLiteral("status 4 ") + inner + QStringLiteral("/ok/x.txt")});
-  EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("in")});
+  EXPECT_EQ(written,
+            QStringList{QStringLiteral("status 4 ") + inner + QStringLiteral("/ok/x.txt")});
+  EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("in")});
   EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/abs.txt")));
 
   // A symbolic link stored by zip --symlinks is never made; nothing is written through a link
@@ -273,12 +283,14 @@ TEST_F(ZipTest, NamesThatLeaveTheFolderAndLinksArePassedOver) {
   clsZip links;
   ASSERT_TRUE(links.OpenZip(zipPath()));
   EXPECT_TRUE(links.Extract(out, true, true));
-  EXPECT_FALSE(QFileInfo(out + QStringLiteral("/ln")).exists() || QFileInfo(out + QStringLiteral("/ln")).isSymLink());
+  EXPECT_FALSE(QFileInfo(out + QStringLiteral("/ln")).exists() ||
+               QFileInfo(out + QStringLiteral("/ln")).isSymLink());
   EXPECT_EQ(readAll(out + QStringLiteral("/a.txt")), files[0].second);
 
   QFile::remove(zipPath());
-  ASSERT_EQ(python(QStringLiteral("import zipfile\nz=zipfile.ZipFile('../p.mvu','w')\n"
-                                  "z.writestr('ln/x.txt',b'through')\nz.writestr('a.txt',b'a')\nz.close()\n"),
+  ASSERT_EQ(python(QStringLiteral(
+                       "import zipfile\nz=zipfile.ZipFile('../p.mvu','w')\n"
+                       "z.writestr('ln/x.txt',b'through')\nz.writestr('a.txt',b'a')\nz.close()\n"),
                    src),
             0);
   ASSERT_TRUE(QFile::link(outside, out + QStringLiteral("/ln")));
@@ -312,9 +324,9 @@ TEST_F(ZipTest, ForgedSizesAndTruncationGiveErrorsNotOverreads) {
       "  e=d.rfind(b'PK\\x05\\x06'); struct.pack_into('<I',d,e+16,0x7ffffff0)\n"
       "if mode=='cut': d=d[:40]+d[c:]\n"
       "open('../p.mvu','wb').write(d)\n";
-  const QList<QPair<const char*, bool>> cases = {{"small", true},      {"huge", true},
-                                                 {"offset", true},     {"compressed", true},
-                                                 {"cdoffset", false},  {"cut", false}};
+  const QList<QPair<const char*, bool>> cases = {{"small", true},     {"huge", true},
+                                                 {"offset", true},    {"compressed", true},
+                                                 {"cdoffset", false}, {"cut", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first);
     QDir(out).removeRecursively();

@@ -1,6 +1,8 @@
 // The update-from-Internet window offscreen against the test's own update server: the list, the
 // downloads and their faults, the stop and close button, Esc, and https with a certificate made by
 // openssl for the test (trusted through Qt's CA list, and refused when not trusted).
+#include "frmUpdatesFromInet.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -20,7 +22,6 @@
 #include "UpdateDbFixture.h"
 #include "UpdateServer.h"
 #include "clsFontDialog.h"
-#include "frmUpdatesFromInet.h"
 #include "modDateCode.h"
 
 namespace {
@@ -59,12 +60,14 @@ class InetWindowTest : public UpdateDbTest {
 
   // A package of one script that continues `chain`; `bad` makes its statement fail.
   QByteArray package(const QByteArray& chain, const QByteArray& uti, bool bad = false) {
-    mrv::packer::Script s = script(chain, uti + "|c2b00",
-                                   {bad ? QByteArray("UPDATE nosuch SET x=1")
-                                        : "REPLACE INTO dt VALUES (" + QByteArray::number(qHash(uti) % 1000 + 10) +
-                                              ", 1, '" + uti + "', '', '', '', 1, 3)"});
+    mrv::packer::Script s =
+        script(chain, uti + "|c2b00",
+               {bad ? QByteArray("UPDATE nosuch SET x=1")
+                    : "REPLACE INTO dt VALUES (" + QByteArray::number(qHash(uti) % 1000 + 10) +
+                          ", 1, '" + uti + "', '', '', '', 1, 3)"});
     QString error;
-    return mrv::packer::storedZip({{QStringLiteral("s.upd"), mrv::packer::buildScript(s, 3, 4, &error)}});
+    return mrv::packer::storedZip(
+        {{QStringLiteral("s.upd"), mrv::packer::buildScript(s, 3, 4, &error)}});
   }
 
   QStringList itemTexts() const {
@@ -73,7 +76,9 @@ class InetWindowTest : public UpdateDbTest {
       t << window->lvUpdates()->topLevelItem(i)->text(0);
     return t;
   }
-  int icon(int i) const { return frmUpdatesFromInet::itemIcon(window->lvUpdates()->topLevelItem(i)); }
+  int icon(int i) const {
+    return frmUpdatesFromInet::itemIcon(window->lvUpdates()->topLevelItem(i));
+  }
   QStringList leftInUpdates() const {
     return QDir(home.filePath(QStringLiteral("Updates"))).entryList(QDir::Files);
   }
@@ -96,7 +101,8 @@ TEST_F(InetWindowTest, ListsDownloadsAndAppliesEachUpdateThenClosesOnTheSecondCl
   EXPECT_EQ(window->lblStatus()->text(), QStringLiteral("Готово."));
   EXPECT_EQ(server.requests().value(0), QStringLiteral("/start/listupdates.php?luid=B2"));
   ASSERT_EQ(itemTexts().size(), 2);
-  EXPECT_EQ(itemTexts()[0], QStringLiteral("ДВ. 27 от ") + decodeDate(QStringLiteral("c28sz"), true));
+  EXPECT_EQ(itemTexts()[0],
+            QStringLiteral("ДВ. 27 от ") + decodeDate(QStringLiteral("c28sz"), true));
   EXPECT_FALSE(window->lvUpdates()->isColumnHidden(1));
   EXPECT_TRUE(window->cmdUpdate()->isEnabled());
 
@@ -108,7 +114,8 @@ TEST_F(InetWindowTest, ListsDownloadsAndAppliesEachUpdateThenClosesOnTheSecondCl
   EXPECT_EQ(window->lblStatus()->text(), txt("TXT_UPDATE_INET_ALLSUCCESS"));
   EXPECT_EQ(window->cmdCancel()->text(), txt("TXT_UPDATE_INET_CLOSE"));
   EXPECT_EQ(window->pbUpdates(0)->value(), 100);
-  EXPECT_EQ(value("SELECT group_concat(uti) FROM (SELECT uti FROM us ORDER BY id)"), QStringLiteral("B2,C3,D4"));
+  EXPECT_EQ(value("SELECT group_concat(uti) FROM (SELECT uti FROM us ORDER BY id)"),
+            QStringLiteral("B2,C3,D4"));
   EXPECT_TRUE(leftInUpdates().isEmpty());
   EXPECT_TRUE(server.requests().contains(QStringLiteral("/start/getupdate.php?uid=12")));
   QTest::mouseClick(window->cmdCancel(), Qt::LeftButton);
@@ -126,14 +133,48 @@ TEST_F(InetWindowTest, ListRepliesAndTheirFaults) {
   } cases[] = {
       {"no updates", "NO", "", QStringLiteral("Готово."), {txt("TXT_UPDATE_INET_NOUPDATES")}, true},
       {"NO and a line break", "NO\r\n", "", QStringLiteral("Готово."), {}, false},
-      {"comment first", "<!-- server 1.0 -->\r\nNO", "", QStringLiteral("Готово."), {txt("TXT_UPDATE_INET_NOUPDATES")}, true},
-      {"MORE= first", "MORE=5\r\n12|c28sz|27|10240", "", QStringLiteral("Готово."), {txt("TXT_UPDATE_INET_NOUPDATES")}, true},
-      {"one line", "12|c28yi|27|10240", "", QStringLiteral("Готово."), {QStringLiteral("ДВ. 27 от ") + decodeDate(QStringLiteral("c28yi"), true)}, true},
-      {"undecodable date", "12|!!|27|10240\r\n13|c28sz|28|2560", "", txt("TXT_UPDATE_INET_UNKNOWNRESPONSE"),
-       {QStringLiteral("ДВ. 28 от ") + decodeDate(QStringLiteral("c28sz"), true)}, false},
-      {"server error", "12|c28sz|27|10240", "500", txt("TXT_UPDATE_INET_UNKNOWNRESPONSE"), {}, false},
-      {"looping redirects", "12|c28sz|27|10240", "loop", txt("TXT_UPDATE_INET_UNKNOWNRESPONSE"), {}, false},
-      {"dropped mid-body", "12|c28sz|27|10240\r\n" + QByteArray(5000, 'x'), "drop", txt("TXT_UPDATE_INET_CONNECTIONDROPPED"), {}, false},
+      {"comment first",
+       "<!-- server 1.0 -->\r\nNO",
+       "",
+       QStringLiteral("Готово."),
+       {txt("TXT_UPDATE_INET_NOUPDATES")},
+       true},
+      {"MORE= first",
+       "MORE=5\r\n12|c28sz|27|10240",
+       "",
+       QStringLiteral("Готово."),
+       {txt("TXT_UPDATE_INET_NOUPDATES")},
+       true},
+      {"one line",
+       "12|c28yi|27|10240",
+       "",
+       QStringLiteral("Готово."),
+       {QStringLiteral("ДВ. 27 от ") + decodeDate(QStringLiteral("c28yi"), true)},
+       true},
+      {"undecodable date",
+       "12|!!|27|10240\r\n13|c28sz|28|2560",
+       "",
+       txt("TXT_UPDATE_INET_UNKNOWNRESPONSE"),
+       {QStringLiteral("ДВ. 28 от ") + decodeDate(QStringLiteral("c28sz"), true)},
+       false},
+      {"server error",
+       "12|c28sz|27|10240",
+       "500",
+       txt("TXT_UPDATE_INET_UNKNOWNRESPONSE"),
+       {},
+       false},
+      {"looping redirects",
+       "12|c28sz|27|10240",
+       "loop",
+       txt("TXT_UPDATE_INET_UNKNOWNRESPONSE"),
+       {},
+       false},
+      {"dropped mid-body",
+       "12|c28sz|27|10240\r\n" + QByteArray(5000, 'x'),
+       "drop",
+       txt("TXT_UPDATE_INET_CONNECTIONDROPPED"),
+       {},
+       false},
       {"stalled", "NO", "stall", txt("TXT_UPDATE_INET_NORESPONSE"), {}, false},
   };
   UpdateServer server;
@@ -147,7 +188,8 @@ TEST_F(InetWindowTest, ListRepliesAndTheirFaults) {
     EXPECT_EQ(window->lblStatus()->text(), c.status);
     EXPECT_EQ(itemTexts(), c.items);
     EXPECT_EQ(window->lvUpdates()->isColumnHidden(1), c.sizeHidden);
-    EXPECT_FALSE(window->cmdUpdate()->isEnabled() && c.items.value(0) == txt("TXT_UPDATE_INET_NOUPDATES"));
+    EXPECT_FALSE(window->cmdUpdate()->isEnabled() &&
+                 c.items.value(0) == txt("TXT_UPDATE_INET_NOUPDATES"));
     delete window;
     window = nullptr;
   }
@@ -157,7 +199,8 @@ TEST_F(InetWindowTest, ListRepliesAndTheirFaults) {
   openAndList();
   EXPECT_EQ(window->lvUpdates()->topLevelItem(0)->text(1), QStringLiteral("2 KB"));
   EXPECT_EQ(window->lvUpdates()->topLevelItem(1)->text(1), QStringLiteral("2 KB"));
-  EXPECT_EQ(window->lvUpdates()->topLevelItem(1)->text(2).section(QLatin1Char('|'), 1), QStringLiteral("2560"));
+  EXPECT_EQ(window->lvUpdates()->topLevelItem(1)->text(2).section(QLatin1Char('|'), 1),
+            QStringLiteral("2560"));
 }
 
 TEST_F(InetWindowTest, AServerThatIsDownGivesTheConnectionError) {
@@ -177,8 +220,13 @@ TEST_F(InetWindowTest, APackageThatDoesNotArriveWholeIsNotAppliedAndTheNextIsTri
   const struct {
     const char* mode;
     const char* mark;  // the item's end
-  } cases[] = {{"500", ""}, {"html", "ERRDLING"}, {"drop", "ERRDLING"}, {"longer", "ERRDLING"},
-               {"shorter", "ERRDLING"}, {"stall-body", "ERRDLING"}, {"loop", ""}};
+  } cases[] = {{"500", ""},
+               {"html", "ERRDLING"},
+               {"drop", "ERRDLING"},
+               {"longer", "ERRDLING"},
+               {"shorter", "ERRDLING"},
+               {"stall-body", "ERRDLING"},
+               {"loop", ""}};
   UpdateServer server;
   ASSERT_TRUE(server.ok());
   pointAt(server.base());
@@ -186,7 +234,8 @@ TEST_F(InetWindowTest, APackageThatDoesNotArriveWholeIsNotAppliedAndTheNextIsTri
   const QByteArray p1 = package("B2", "C3"), p2 = package("B2 C3", "D4");
   server.setPackage(QStringLiteral("11"), p1);
   server.setPackage(QStringLiteral("12"), p2);
-  server.setList("11|c28sz|27|" + QByteArray::number(p1.size()) + "\r\n12|c28vw|28|" + QByteArray::number(p2.size()));
+  server.setList("11|c28sz|27|" + QByteArray::number(p1.size()) + "\r\n12|c28vw|28|" +
+                 QByteArray::number(p2.size()));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
     db().ExecNonQuery(QStringLiteral("DELETE FROM us WHERE id>1"));
@@ -199,7 +248,8 @@ TEST_F(InetWindowTest, APackageThatDoesNotArriveWholeIsNotAppliedAndTheNextIsTri
     }
     EXPECT_EQ(icon(1), 2);
     EXPECT_EQ(window->lblStatus()->text(), txt("TXT_UPDATE_INET_DONE"));
-    EXPECT_EQ(value("SELECT group_concat(uti) FROM (SELECT uti FROM us ORDER BY id)"), QStringLiteral("B2,D4"));
+    EXPECT_EQ(value("SELECT group_concat(uti) FROM (SELECT uti FROM us ORDER BY id)"),
+              QStringLiteral("B2,D4"));
     EXPECT_TRUE(leftInUpdates().isEmpty()) << leftInUpdates().join(QLatin1Char(',')).toStdString();
     delete window;
     window = nullptr;
@@ -213,7 +263,8 @@ TEST_F(InetWindowTest, AFailedApplicationEndsTheRun) {
   const QByteArray p1 = package("B2", "C3", true), p2 = package("B2", "D4");
   server.setPackage(QStringLiteral("11"), p1);
   server.setPackage(QStringLiteral("12"), p2);
-  server.setList("11|c28sz|27|" + QByteArray::number(p1.size()) + "\r\n12|c28vw|28|" + QByteArray::number(p2.size()));
+  server.setList("11|c28sz|27|" + QByteArray::number(p1.size()) + "\r\n12|c28vw|28|" +
+                 QByteArray::number(p2.size()));
   openAndList();
   const QString before = snapshot();
   QTest::mouseClick(window->cmdUpdate(), Qt::LeftButton);
@@ -262,10 +313,11 @@ TEST_F(InetWindowTest, EscStopsADownloadAndASecondEscCloses) {
 
 TEST_F(InetWindowTest, HttpsWithATrustedCertificateAndRefusalsOfUntrustedOnesAndOfHttp) {
   QTemporaryDir certs;
-  const QString cert = certs.filePath(QStringLiteral("cert.pem")), key = certs.filePath(QStringLiteral("key.pem"));
+  const QString cert = certs.filePath(QStringLiteral("cert.pem")),
+                key = certs.filePath(QStringLiteral("key.pem"));
   ASSERT_EQ(run(QStringLiteral("openssl"),
-                {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert, "-days", "2",
-                 "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"},
+                {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
+                 "-days", "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"},
                 certs.path()),
             0);
   UpdateServer plain;

@@ -32,7 +32,8 @@ struct QuietSink : IUpdateSink {
 QString snapshot(cDBMul& db) {
   QString all;
   const auto add = [&](const QString& sql, int file) {
-    all += db.GetSingleValue(sql, QStringLiteral("<none>"), false, qint16(file)).toString() + QLatin1Char('\n');
+    all += db.GetSingleValue(sql, QStringLiteral("<none>"), false, qint16(file)).toString() +
+           QLatin1Char('\n');
   };
   add(QStringLiteral("SELECT ifnull((SELECT group_concat(id||':'||hex(tt)) FROM dt),'')||'#'||"
                      "ifnull((SELECT group_concat(id||':'||uti) FROM us),'')||'#'||"
@@ -40,13 +41,17 @@ QString snapshot(cDBMul& db) {
                      "(SELECT count(*) FROM bft)"),
       0);
   for (int k = 1; k <= 5; ++k)
-    add(QStringLiteral("SELECT count(*)||':'||ifnull(sum(length(ct)),0)||':'||ifnull(max(ct),'') FROM de%1").arg(k), k);
+    add(QStringLiteral(
+            "SELECT count(*)||':'||ifnull(sum(length(ct)),0)||':'||ifnull(max(ct),'') FROM de%1")
+            .arg(k),
+        k);
   QDir dataf(getAppPath(QStringLiteral("dataf")));
   for (const QString& f : dataf.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
     QFile file(dataf.filePath(f));
     file.open(QIODevice::ReadOnly);
     all += f + QLatin1Char('=') +
-           QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex()) +
+           QString::fromLatin1(
+               QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex()) +
            QLatin1Char('\n');
   }
   return all;
@@ -65,7 +70,8 @@ int main(int argc, char** argv) {
     std::fputs(snapshot(db).toUtf8().constData(), stdout);
     return 0;
   }
-  if (args[0] != QLatin1String("apply") || args.size() < 2) return args[0] == QLatin1String("recover") ? 0 : 2;
+  if (args[0] != QLatin1String("apply") || args.size() < 2)
+    return args[0] == QLatin1String("recover") ? 0 : 2;
   if (args.size() > 2) {
     // A full disk: writes beyond the limit fail instead of killing the program.
     std::signal(SIGXFSZ, SIG_IGN);
