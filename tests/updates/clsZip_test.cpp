@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "UpdateTestTools.h"
 
@@ -36,6 +37,20 @@ class ZipTest : public ::testing::Test {
   }
 
   QString zipPath() const { return work.filePath(QStringLiteral("p.mvu")); }
+
+  // One reader run on p.mvu with its events.
+  struct Extraction {
+    clsZip zip;
+    ZipEvents ev{zip};
+    bool opened = false;
+    bool ok = false;
+  };
+  std::unique_ptr<Extraction> extract(const QString& folder, bool preserve = true) {
+    auto r = std::make_unique<Extraction>();
+    r->opened = r->zip.OpenZip(zipPath());
+    if (r->opened) r->ok = r->zip.Extract(folder, preserve, true);
+    return r;
+  }
 
   QTemporaryDir work;
   QString src, out;
@@ -109,9 +124,9 @@ TEST_F(ZipTest, NestedArchiveIsAnEntryLikeAnyOther) {
   ASSERT_EQ(run("zip", {"-q", "inner.zip", "a.txt"}, src), 0);
   const QByteArray inner = readAll(src + QStringLiteral("/inner.zip"));
   ASSERT_EQ(run("zip", {"-q", "../p.mvu", "inner.zip"}, src), 0);
-  clsZip zip;
-  ASSERT_TRUE(zip.OpenZip(zipPath()));
-  EXPECT_TRUE(zip.Extract(out, true, true));
+  const auto r = extract(out);
+  ASSERT_TRUE(r->opened);
+  EXPECT_TRUE(r->ok);
   EXPECT_EQ(readAll(out + QStringLiteral("/inner.zip")), inner);
   clsZip second;
   ASSERT_TRUE(second.OpenZip(out + QStringLiteral("/inner.zip")));
@@ -131,10 +146,10 @@ TEST_F(ZipTest, NamesFlaggedUtf8AreUtf8AndOthersWindows1251) {
       "d=open('../p.mvu','rb').read().replace(b'XXXX','тест'.encode('cp1251'))\n"
       "open('../p.mvu','wb').write(d)\n";
   ASSERT_EQ(python(QString::fromUtf8(script), src), 0);
-  clsZip zip;
-  ZipEvents ev(zip);
-  ASSERT_TRUE(zip.OpenZip(zipPath()));
-  EXPECT_TRUE(zip.Extract(out, true, true));
+  const auto r = extract(out);
+  ASSERT_TRUE(r->opened);
+  EXPECT_TRUE(r->ok);
+  EXPECT_TRUE(r->ev.errors.isEmpty());
   EXPECT_EQ(readAll(out + QStringLiteral("/закон.txt")), "utf8 name");
   EXPECT_EQ(readAll(out + QStringLiteral("/тест.txt")), "ansi name");
 }
@@ -199,10 +214,10 @@ TEST_F(ZipTest, ProgressRoundsHalvesToEvenAndEmptyEntriesWriteNothing) {
       "for i in range(1,8): z.writestr('f%d.txt'%i,b'x'*i)\n"
       "z.close()\n";
   ASSERT_EQ(python(QString::fromLatin1(script), src), 0);
-  clsZip zip;
-  ZipEvents ev(zip);
-  ASSERT_TRUE(zip.OpenZip(zipPath()));
-  EXPECT_TRUE(zip.Extract(out, true, true));
+  const auto r = extract(out);
+  auto& ev = r->ev;
+  ASSERT_TRUE(r->opened);
+  EXPECT_TRUE(r->ok);
   EXPECT_EQ(ev.percents, QList<int>({12, 25, 38, 50, 62, 75, 88, 100}));
   EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/e0.txt")));
   EXPECT_FALSE(ev.log.contains(QStringLiteral("status 3 e0.txt")));
@@ -212,10 +227,10 @@ TEST_F(ZipTest, ProgressRoundsHalvesToEvenAndEmptyEntriesWriteNothing) {
 TEST_F(ZipTest, AnArchiveWithoutEntries) {
   ASSERT_EQ(
       python(QStringLiteral("import zipfile\nzipfile.ZipFile('../p.mvu','w').close()\n"), src), 0);
-  clsZip zip;
-  ZipEvents ev(zip);
-  ASSERT_TRUE(zip.OpenZip(zipPath()));
-  EXPECT_TRUE(zip.Extract(out, true, true));
+  const auto r = extract(out);
+  auto& ev = r->ev;
+  ASSERT_TRUE(r->opened);
+  EXPECT_TRUE(r->ok);
   EXPECT_EQ(ev.log.mid(2), QStringList({QStringLiteral("status 3 "), QStringLiteral("status 2 ")}));
   EXPECT_TRUE(ev.percents.isEmpty());
 }

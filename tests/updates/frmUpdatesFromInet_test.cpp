@@ -70,6 +70,21 @@ class InetWindowTest : public UpdateDbTest {
         {{QStringLiteral("s.upd"), mrv::packer::buildScript(s, 3, 4, &error)}});
   }
 
+  // Puts the packages on the server under the uids 11, 12, ... and lists them, `between`
+  // between the lines.
+  void serve(UpdateServer& server, const QList<QByteArray>& packages,
+             const QByteArray& between = "\r\n") {
+    QByteArray list;
+    const char* dates[] = {"c28sz", "c28vw", "c28yi"};
+    for (int i = 0; i < packages.size(); ++i) {
+      const QByteArray uid = QByteArray::number(11 + i);
+      server.setPackage(QString::fromLatin1(uid), packages[i]);
+      list += (i ? between : QByteArray()) + uid + '|' + dates[i % 3] + '|' +
+              QByteArray::number(27 + i) + '|' + QByteArray::number(packages[i].size());
+    }
+    server.setList(list);
+  }
+
   QStringList itemTexts() const {
     QStringList t;
     for (int i = 0; i < window->lvUpdates()->topLevelItemCount(); ++i)
@@ -92,11 +107,7 @@ TEST_F(InetWindowTest, ListsDownloadsAndAppliesEachUpdateThenClosesOnTheSecondCl
   UpdateServer server;
   ASSERT_TRUE(server.ok());
   pointAt(server.base());
-  const QByteArray p1 = package("B2", "C3"), p2 = package("C3", "D4");
-  server.setPackage(QStringLiteral("11"), p1);
-  server.setPackage(QStringLiteral("12"), p2);
-  server.setList("11|c28sz|27|" + QByteArray::number(p1.size()) + "\r\nMORE\r\n12|c28vw|28|" +
-                 QByteArray::number(p2.size()));
+  serve(server, {package("B2", "C3"), package("C3", "D4")}, "\r\nMORE\r\n");
   openAndList();
   EXPECT_EQ(window->lblStatus()->text(), QStringLiteral("Готово."));
   EXPECT_EQ(server.requests().value(0), QStringLiteral("/start/listupdates.php?luid=B2"));
@@ -231,11 +242,7 @@ TEST_F(InetWindowTest, APackageThatDoesNotArriveWholeIsNotAppliedAndTheNextIsTri
   ASSERT_TRUE(server.ok());
   pointAt(server.base());
   // The second update continues the chain also without the first.
-  const QByteArray p1 = package("B2", "C3"), p2 = package("B2 C3", "D4");
-  server.setPackage(QStringLiteral("11"), p1);
-  server.setPackage(QStringLiteral("12"), p2);
-  server.setList("11|c28sz|27|" + QByteArray::number(p1.size()) + "\r\n12|c28vw|28|" +
-                 QByteArray::number(p2.size()));
+  serve(server, {package("B2", "C3"), package("B2 C3", "D4")});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
     db().ExecNonQuery(QStringLiteral("DELETE FROM us WHERE id>1"));
@@ -260,11 +267,7 @@ TEST_F(InetWindowTest, AFailedApplicationEndsTheRun) {
   UpdateServer server;
   ASSERT_TRUE(server.ok());
   pointAt(server.base());
-  const QByteArray p1 = package("B2", "C3", true), p2 = package("B2", "D4");
-  server.setPackage(QStringLiteral("11"), p1);
-  server.setPackage(QStringLiteral("12"), p2);
-  server.setList("11|c28sz|27|" + QByteArray::number(p1.size()) + "\r\n12|c28vw|28|" +
-                 QByteArray::number(p2.size()));
+  serve(server, {package("B2", "C3", true), package("B2", "D4")});
   openAndList();
   const QString before = snapshot();
   QTest::mouseClick(window->cmdUpdate(), Qt::LeftButton);
@@ -283,10 +286,8 @@ TEST_F(InetWindowTest, EscStopsADownloadAndASecondEscCloses) {
   UpdateServer server;
   ASSERT_TRUE(server.ok());
   pointAt(server.base());
-  const QByteArray p1 = package("B2", "C3");
-  server.setPackage(QStringLiteral("11"), p1);
+  serve(server, {package("B2", "C3")});
   server.setMode(QStringLiteral("11"), QStringLiteral("stall-body"));
-  server.setList("11|c28sz|27|" + QByteArray::number(p1.size()));
   InetTransfer::setIdleTimeoutForTesting(20000);
   openAndList();
   // Esc goes in once the download is under way.
@@ -325,9 +326,7 @@ TEST_F(InetWindowTest, HttpsWithATrustedCertificateAndRefusalsOfUntrustedOnesAnd
   UpdateServer server(cert, key, plain.base());
   ASSERT_TRUE(server.ok());
   pointAt(server.base());
-  const QByteArray p1 = package("B2", "C3");
-  server.setPackage(QStringLiteral("11"), p1);
-  server.setList("11|c28sz|27|" + QByteArray::number(p1.size()));
+  serve(server, {package("B2", "C3")});
 
   // Not trusted: refused before anything is read.
   openAndList();
