@@ -42,7 +42,7 @@ frmUpdatesFromFile::frmUpdatesFromFile(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("frmUpdatesFromFile"));
-  FormDesign::setClientSize(this, 4545, FormDesign::clientHeight(1440));
+  FormDesign::setClientSize(this, 4545, 1440);
   m_lblStatus = FormDesign::add<QLabel>(this, "lblStatus", 180, 240, 4215, 195);
   m_lblStatus->setTextFormat(Qt::PlainText);
   m_pb = FormDesign::add<QProgressBar>(this, "pb", 135, 510, 4275, 315);

@@ -74,7 +74,7 @@ frmUpdatesFromInet::frmUpdatesFromInet(QWidget* parent)
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_inet(std::make_unique<InetTransfer>()) {
   setObjectName(QStringLiteral("frmUpdatesFromInet"));
-  FormDesign::setClientSize(this, 6555, FormDesign::clientHeight(kHeightTw));
+  FormDesign::setClientSize(this, 6555, kHeightTw);
   m_lblStatus =
       FormDesign::add<QLabel>(this, "lblStatus", 0, 120, 6495, 375, QStringLiteral("Свързване..."));
   m_lblStatus->setTextFormat(Qt::PlainText);
