@@ -70,6 +70,7 @@ bool cUpdateApplier::chainContains(const QByteArray& line, const QByteArray& id)
 }
 
 void cUpdateApplier::fail(const QString& why) {
+  qCWarning(lcJournal) << "update script rolled back:" << why;
   if (!m_failed) {
     m_failed = true;
     m_sink.setStatus(FormDesign::text(QStringLiteral("TXT_UPDATE_FILE_FAILED"))

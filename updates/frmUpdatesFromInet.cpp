@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -35,6 +36,8 @@
 #include "modDateCode.h"
 #include "modMessage.h"
 #include "modUpdates.h"
+
+Q_LOGGING_CATEGORY(lcInet, "marovinta.updates.inet")
 
 namespace {
 
@@ -149,6 +152,15 @@ void frmUpdatesFromInet::ShowMe(QWidget* parent) {
 void frmUpdatesFromInet::Form_Resize() {
   if (gFontDialog) gFontDialog->SetToForm(this);
   update();
+}
+
+void frmUpdatesFromInet::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  // The font's own layout changes may resize again: once at a time.
+  if (m_inResize) return;
+  m_inResize = true;
+  Form_Resize();
+  m_inResize = false;
 }
 
 int frmUpdatesFromInet::itemIcon(const QTreeWidgetItem* item) {
@@ -266,6 +278,7 @@ bool frmUpdatesFromInet::requestUrl(const QString& address) {
     m_answered = false;
     m_inet->Execute(address);
     m_inet->waitForResponse([this] { return m_stop; });
+    if (!m_answered) qCWarning(lcInet) << "no answer from" << address << m_inet->failure();
     // A drop right after the headers may come in the same breath: the answer still came, and
     // its body is checked when it is read.
     return m_answered;

@@ -51,6 +51,7 @@ class frmUpdatesFromInet : public QDialog, public IUpdateForm {
   void showEvent(QShowEvent* event) override;
   void reject() override;
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void onActivate();
@@ -77,6 +78,7 @@ class frmUpdatesFromInet : public QDialog, public IUpdateForm {
   bool m_activated = false;
   bool m_stop = false;
   bool m_working = false;
+  bool m_inResize = false;
   int m_current = 0;
   int m_lastState = 0;
   bool m_answered = false;  // the last request reached "response completed"
