@@ -22,7 +22,7 @@ typedef char* kvz_bstr;
 
 KVZ_EXPORT kvz_bstr kvz_bstr_alloc(const void* bytes, uint32_t nbytes);
 KVZ_EXPORT uint32_t kvz_bstr_bytelen(const kvz_bstr s); /* 0 for a null string */
-KVZ_EXPORT void kvz_bstr_free(kvz_bstr s);              /* accepts null */
+KVZ_EXPORT void kvz_bstr_free(kvz_bstr s);            /* accepts null */
 
 /* One cell of a result: `length` UTF-16 units at `offset` in the array's text, or
    length -1 for SQL NULL (the empty variant). A length of 0 is the empty text. */
@@ -101,12 +101,12 @@ KVZ_EXPORT int sqlite_exec(sqlite* db, const char* sql, sqlite_callback cb, void
                            char** errmsg);
 KVZ_EXPORT int sqlite_exec_printf(sqlite* db, const char* sqlFormat, sqlite_callback cb, void* arg,
                                   char** errmsg, ...);
-KVZ_EXPORT int sqlite_exec_vprintf(sqlite* db, const char* sqlFormat, sqlite_callback cb, void* arg,
-                                   char** errmsg, va_list ap);
+KVZ_EXPORT int sqlite_exec_vprintf(sqlite* db, const char* sqlFormat, sqlite_callback cb,
+                                   void* arg, char** errmsg, va_list ap);
 KVZ_EXPORT int sqlite_get_table(sqlite* db, const char* sql, char*** result, int* nrow, int* ncol,
                                 char** errmsg);
-KVZ_EXPORT int sqlite_get_table_printf(sqlite* db, const char* sqlFormat, char*** result, int* nrow,
-                                       int* ncol, char** errmsg, ...);
+KVZ_EXPORT int sqlite_get_table_printf(sqlite* db, const char* sqlFormat, char*** result,
+                                       int* nrow, int* ncol, char** errmsg, ...);
 KVZ_EXPORT int sqlite_get_table_vprintf(sqlite* db, const char* sqlFormat, char*** result,
                                         int* nrow, int* ncol, char** errmsg, va_list ap);
 KVZ_EXPORT void sqlite_free_table(char** result);
@@ -117,7 +117,8 @@ KVZ_EXPORT int sqlite_changes(sqlite* db);
 KVZ_EXPORT int sqlite_last_insert_rowid(sqlite* db);
 KVZ_EXPORT void sqlite_interrupt(sqlite* db);
 KVZ_EXPORT int sqlite_complete(const char* sql);
-KVZ_EXPORT void sqlite_busy_handler(sqlite* db, int (*handler)(void*, const char*, int), void* arg);
+KVZ_EXPORT void sqlite_busy_handler(sqlite* db, int (*handler)(void*, const char*, int),
+                                    void* arg);
 KVZ_EXPORT void sqlite_busy_timeout(sqlite* db, int ms);
 KVZ_EXPORT const char* sqlite_error_string(int code);
 /* These two answer new strings (free with kvz_bstr_free): "2.8.16" and "iso8859". */

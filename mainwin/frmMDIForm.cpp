@@ -28,7 +28,6 @@
 #include "ModStaticOptions.h"
 #include "Twips.h"
 #include "WBCustomizer.h"
-#include "WatchedChanges.h"
 #include "WebBrowser.h"
 #include "cDB.h"
 #include "cDBMul.h"
@@ -36,6 +35,7 @@
 #include "cMdiTiling.h"
 #include "cMenuTable.h"
 #include "cSingleInstance.h"
+#include "WatchedChanges.h"
 #include "cWindowTypes.h"
 #include "cWindows.h"
 #include "clsFontDialog.h"
@@ -211,8 +211,8 @@ void frmMDIForm::refreshWindowList() {
       first = false;
     }
     ++n;
-    QAction* a =
-        m_windowList->addAction(QStringLiteral("&%1 %2").arg(n).arg(sub->widget()->windowTitle()));
+    QAction* a = m_windowList->addAction(
+        QStringLiteral("&%1 %2").arg(n).arg(sub->widget()->windowTitle()));
     a->setProperty("mrvWindowList", true);
     a->setCheckable(true);
     a->setChecked(sub == m_mdi->activeSubWindow());
@@ -303,11 +303,10 @@ void frmMDIForm::warmUpCache() {
     last = ok ? QString::number(id) : QString();
     if (!ok) continue;  // only a number goes into the statement
     const QString sql =
-        k == 1
-            ? QStringLiteral("SELECT * FROM ds1 LEFT JOIN de1 ON eid=de1.id WHERE dvi=%1").arg(id)
-            : QStringLiteral("SELECT * FROM de%1 LEFT JOIN ds%1 ON eid=de%1.id WHERE dvi=%2")
-                  .arg(k)
-                  .arg(id);
+        k == 1 ? QStringLiteral("SELECT * FROM ds1 LEFT JOIN de1 ON eid=de1.id WHERE dvi=%1").arg(id)
+               : QStringLiteral("SELECT * FROM de%1 LEFT JOIN ds%1 ON eid=de%1.id WHERE dvi=%2")
+                     .arg(k)
+                     .arg(id);
     db.ExecQuery(sql, false, qint16(k));
   }
   if (!last.isEmpty()) db.ExecQuery(QStringLiteral("SELECT * FROM el WHERE dti=") + last, false, 0);
@@ -472,8 +471,8 @@ void frmMDIForm::Form_Resize() {
   m_cmdEvents->move(Twips::toPx(widthTw - eventsW - 160), Twips::toPx(55));
   static const int offsets[] = {181, 135, 89, 43};
   for (int i = 0; i < 4; ++i) {
-    m_cmdNav[i]->move(Twips::toPx(widthTw - eventsW - 380 - Twips::kPerPixel * offsets[i]),
-                      Twips::toPx(55));
+    m_cmdNav[i]->move(
+        Twips::toPx(widthTw - eventsW - 380 - Twips::kPerPixel * offsets[i]), Twips::toPx(55));
   }
   const int navLeft = Twips::fromPx(m_cmdNav[0]->x());
   m_frmHoliday->move(Twips::toPx(navLeft - Twips::fromPx(m_frmHoliday->width()) - 40),
@@ -485,8 +484,8 @@ bool frmMDIForm::QueryUnload(int unloadMode) {
   if (unloadMode != 0) return false;
   bool cancel = false;
   step([&] {
-    const int answer =
-        showMsgBox(setting(QStringLiteral("TXT_MDI_RUSUREQUIT")), vbYesNo, QStringLiteral("Изход"));
+    const int answer = showMsgBox(setting(QStringLiteral("TXT_MDI_RUSUREQUIT")), vbYesNo,
+                                  QStringLiteral("Изход"));
     cancel = answer == vbNo;
   });
   if (!cancel) {
@@ -617,9 +616,9 @@ QString frmMDIForm::checkHolidays(int /*iYear*/, int /*iMonth*/) {
   const QDate d =
       QDate::fromString(decodeDate(row.Items().Item(1).Value().toString()), Qt::ISODate);
   if (!d.isValid()) return QString();
-  const QString text =
-      QLocale(QLocale::Bulgarian, QLocale::Bulgaria).toString(d, QStringLiteral("dd MMMM yyyy")) +
-      QStringLiteral("\r\n") + row.Items().Item(2).Value().toString();
+  const QString text = QLocale(QLocale::Bulgarian, QLocale::Bulgaria)
+                           .toString(d, QStringLiteral("dd MMMM yyyy")) +
+                       QStringLiteral("\r\n") + row.Items().Item(2).Value().toString();
   return daysOfWeek.value(d.dayOfWeek() - 1) + QLatin1Char(' ') + text;
 }
 
@@ -845,9 +844,13 @@ void frmMDIForm::Toolbar1_ButtonClick(const QString& key) {
 
 // ---------------------------------------------------------------------------- Window helpers
 
-void frmMDIForm::notAvailable() { showMsgBox(kNotAvailable, vbInformation, kProgramTitleMarker); }
+void frmMDIForm::notAvailable() {
+  showMsgBox(kNotAvailable, vbInformation, kProgramTitleMarker);
+}
 
-bool frmMDIForm::isOpen(QWidget* w) const { return w && !w->property("mrvUnloaded").toBool(); }
+bool frmMDIForm::isOpen(QWidget* w) const {
+  return w && !w->property("mrvUnloaded").toBool();
+}
 
 QList<QWidget*> frmMDIForm::openWindows() const {
   QList<QWidget*> out;
@@ -1008,8 +1011,7 @@ void frmMDIForm::closeAllWindows() {
 // --------------------------------------------------------------------------------------- Menus
 
 void frmMDIForm::reloadStartPage() {
-  if (IInfoForm* info = gInfoForm())
-    info->webGO(QStringLiteral("info.htm"), QStringLiteral("info"));
+  if (IInfoForm* info = gInfoForm()) info->webGO(QStringLiteral("info.htm"), QStringLiteral("info"));
 }
 
 void frmMDIForm::afterUpdate() {
@@ -1056,9 +1058,9 @@ void frmMDIForm::GoToSupportSite() {
   // Only a web address leaves the program, and only through the desktop's own handler.
   const QUrl url(page.trimmed(), QUrl::StrictMode);
   const QString scheme = url.scheme().toLower();
-  const bool web = url.isValid() &&
-                   (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
-                   !url.host().isEmpty();
+  const bool web =
+      url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+      !url.host().isEmpty();
   if (!web || !QDesktopServices::openUrl(url)) {
     showMsgBox(setting(QStringLiteral("TXT_MDI_ERR_LOADING_PAGE")), vbCritical,
                kProgramTitleMarker);
