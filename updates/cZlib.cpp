@@ -46,11 +46,21 @@ void bind(void* lib, F& slot, const char* name) {
   slot = reinterpret_cast<F>(::dlsym(lib, name));
 }
 
-const Api& api() {
+QByteArray& libraryName() {
+  static QByteArray name = "libz.so.1";
+  return name;
+}
+
+Api& apiSlot() {
   static Api a;
+  return a;
+}
+
+const Api& api() {
+  Api& a = apiSlot();
   if (a.tried) return a;
   a.tried = true;
-  void* lib = ::dlopen("libz.so.1", RTLD_NOW | RTLD_LOCAL);
+  void* lib = ::dlopen(libraryName().constData(), RTLD_NOW | RTLD_LOCAL);
   if (!lib) return a;
   bind(lib, a.zlibVersion, "zlibVersion");
   bind(lib, a.inflateInit2_, "inflateInit2_");
@@ -62,6 +72,11 @@ const Api& api() {
 }
 
 }  // namespace
+
+void cZlib::setLibraryForTesting(const QByteArray& name) {
+  libraryName() = name.isEmpty() ? QByteArray("libz.so.1") : name;
+  apiSlot() = Api{};
+}
 
 QString cZlib::version() {
   const Api& a = api();

@@ -13,6 +13,8 @@ class cZlib {
   static QString version();
   static bool available() { return !version().isEmpty(); }
   static uint32_t crc32(uint32_t crc, const char* data, qint64 size);
+  // Binds another library file in place of libz.so.1 ("" restores it), so tests can go without.
+  static void setLibraryForTesting(const QByteArray& name);
 
   // One raw-deflate stream, inflated in pieces.
   class Inflater {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "UpdateTestTools.h"
+#include "cZlib.h"
 
 namespace {
 
@@ -369,4 +370,19 @@ TEST_F(ZipTest, ExistingFilesFollowOverwrite) {
   EXPECT_EQ(readAll(out + QStringLiteral("/a.txt")), "old");
   EXPECT_TRUE(zip.Extract(out, true, true));
   EXPECT_EQ(readAll(out + QStringLiteral("/a.txt")), files[0].second);
+}
+
+TEST_F(ZipTest, WithoutZlibExtractReportsErrorOne) {
+  ASSERT_EQ(run("zip", {"-q", "../p.mvu", "a.txt"}, src), 0);
+  cZlib::setLibraryForTesting("libz-not-installed.so.1");
+  clsZip zip;
+  ZipEvents ev(zip);
+  EXPECT_TRUE(zip.OpenZip(zipPath()));
+  EXPECT_EQ(zip.ZLibVersion(), QString());
+  EXPECT_FALSE(zip.Extract(out, true, true));
+  cZlib::setLibraryForTesting(QByteArray());
+  EXPECT_EQ(ev.errors, QList<int>({1, 1}));
+  EXPECT_TRUE(ev.log.contains(QStringLiteral("error 1 Zlib is not installed")));
+  EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/a.txt")));
+  EXPECT_FALSE(zip.ZLibVersion().isEmpty());
 }
