@@ -3,6 +3,7 @@
 #include "cUpdateApplier.h"
 
 #include <QFileInfo>
+#include <QProcess>
 
 #include "FormDesign.h"
 #include "UpdateDbFixture.h"
@@ -285,4 +286,35 @@ TEST(UpdateChain, WholeIdComparison) {
   EXPECT_TRUE(cUpdateApplier::chainContains(ansi("ИД"), ansi("ид")));
   EXPECT_TRUE(cUpdateApplier::chainContains("x", ""));
   EXPECT_FALSE(cUpdateApplier::chainContains("", ""));
+}
+
+TEST_F(UpdateDbTest, ARefusedCommitRollsBackAndLeavesNoStoredFile) {
+  // Another program reads file 3 and keeps its read lock: the commit cannot get the file.
+  QProcess reader;
+  reader.start(QStringLiteral("python3"),
+               {QStringLiteral("-c"),
+                QStringLiteral("import sqlite3,sys\n"
+                               "c=sqlite3.connect(sys.argv[1],isolation_level=None)\n"
+                               "c.execute('BEGIN')\n"
+                               "c.execute('SELECT count(*) FROM de3').fetchall()\n"
+                               "print('locked',flush=True)\n"
+                               "sys.stdin.read()\n"),
+                docDbBase() + QStringLiteral("3")});
+  ASSERT_TRUE(reader.waitForReadyRead(10000));
+  ASSERT_EQ(reader.readLine().trimmed(), "locked");
+  const QString before = snapshot();
+  Script s = script("B2", "C3|c2b00", {"UPDATE de3 SET ct='нов' WHERE id=10"});
+  s.files = {{7, 1, QString(), QStringLiteral("p1.gif"), QStringLiteral("i"), QByteArray("gif")}};
+  cUpdateApplier applier(db(), sink);
+  EXPECT_FALSE(applier.applyUpdateFile(writeScript(s)));
+  reader.closeWriteChannel();
+  reader.waitForFinished(5000);
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_FALSE(QFileInfo::exists(cStoredFileJournal::listPath()));
+  EXPECT_TRUE(sink.statuses.last().startsWith(failedText(QString()).left(20)))
+      << sink.statuses.last().toStdString();
+  // Once the other program is done, the same script goes through.
+  cUpdateApplier again(db(), sink);
+  EXPECT_TRUE(again.applyUpdateFile(writeScript(s)));
+  EXPECT_EQ(readAll(home.filePath(QStringLiteral("dataf/7p1.gif"))), "gif");
 }
