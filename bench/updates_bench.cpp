@@ -104,10 +104,12 @@ int applyBench(const QString& tmp) {
   gFontDialog = std::make_unique<clsFontDialog>();
   getOptions().DB();
   frmUpdatesFromFile window;
+  const long peakBefore = peakKb(RUSAGE_SELF);
   QElapsedTimer t;
   t.start();
   const qint32 counter = window.ShowMeEx(nullptr, package, true);
   const qint64 ours = t.elapsed();
+  const long peakAfter = peakKb(RUSAGE_SELF);
   if (counter <= 0) {
     std::fprintf(stderr, "the package was not applied (%d)\n", counter);
     return 1;
@@ -132,8 +134,9 @@ int applyBench(const QString& tmp) {
   std::printf("  ShowMeEx to commit     %6lld ms\n", static_cast<long long>(ours));
   std::printf("  sqlite3 CLI (floor)    %6lld ms\n", static_cast<long long>(floor));
   std::printf("  speed ratio (floor/ours) %.2f\n", double(floor) / double(ours));
-  std::printf("  peak memory: program %ld MB (with the generated input), sqlite3 %ld MB\n",
-              peakKb(RUSAGE_SELF) / 1024, peakKb(RUSAGE_CHILDREN) / 1024);
+  // A child's own peak is not told apart from the pages it shared with this process before exec.
+  std::printf("  peak memory of the program: %ld MB with the generated input, %ld MB after applying\n",
+              peakBefore / 1024, peakAfter / 1024);
   return 0;
 }
 
