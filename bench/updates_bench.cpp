@@ -135,8 +135,9 @@ int applyBench(const QString& tmp) {
   std::printf("  sqlite3 CLI (floor)    %6lld ms\n", static_cast<long long>(floor));
   std::printf("  speed ratio (floor/ours) %.2f\n", double(floor) / double(ours));
   // A child's own peak is not told apart from the pages it shared with this process before exec.
-  std::printf("  peak memory of the program: %ld MB with the generated input, %ld MB after applying\n",
-              peakBefore / 1024, peakAfter / 1024);
+  std::printf(
+      "  peak memory of the program: %ld MB with the generated input, %ld MB after applying\n",
+      peakBefore / 1024, peakAfter / 1024);
   return 0;
 }
 

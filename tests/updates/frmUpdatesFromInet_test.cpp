@@ -357,11 +357,13 @@ TEST_F(InetWindowTest, HttpsWithATrustedCertificateAndRefusalsOfUntrustedOnesAnd
 }
 
 TEST_F(InetWindowTest, TheLastIdGoesIntoTheAddressPercentEncoded) {
-  db().ExecNonQuery(QStringLiteral("INSERT INTO us VALUES (2, 'Z 9&x=1', 'c2z00', 'c2z00', 'upd')"));
+  db().ExecNonQuery(
+      QStringLiteral("INSERT INTO us VALUES (2, 'Z 9&x=1', 'c2z00', 'c2z00', 'upd')"));
   UpdateServer server;
   ASSERT_TRUE(server.ok());
   pointAt(server.base());
   openAndList();
-  EXPECT_EQ(server.requests().value(0), QStringLiteral("/start/listupdates.php?luid=Z%209%26x%3D1"));
+  EXPECT_EQ(server.requests().value(0),
+            QStringLiteral("/start/listupdates.php?luid=Z%209%26x%3D1"));
   EXPECT_EQ(window->size(), QSize(437, 175));
 }
