@@ -10,12 +10,16 @@
 #include "frmToPrepratki.h"
 #include "frmWBFind.h"
 #include "modMain.h"
+#include "registerLookupWindowTypes.h"
+#include "registerPersonalWindowTypes.h"
 #include "registerUpdateWindowTypes.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
   registerMainWindowTypes();
+  registerLookupWindowTypes();
+  registerPersonalWindowTypes();
   cWindowTypes::add(QStringLiteral("frmMain"), [] { return new frmMain; });
   cWindowTypes::add(QStringLiteral("frmPrepratki"), [] { return new frmPrepratki; });
   cWindowTypes::add(QStringLiteral("frmToPrepratki"), [] { return new frmToPrepratki; });
