@@ -113,8 +113,8 @@ void InetTransfer::pump() {
 
 bool InetTransfer::StillExecuting() const { return m_reply && !m_headers && !m_finished; }
 
-void InetTransfer::waitForResponse(const std::function<bool()>& stop) {
-  while (StillExecuting() && !(stop && stop())) {
+void InetTransfer::waitForResponse() {
+  while (StillExecuting() && !(m_stop && m_stop())) {
     pump();
     if (StillExecuting() && idleTooLong()) {
       Cancel();
@@ -140,7 +140,7 @@ void InetTransfer::Cancel() {
 }
 
 QByteArray InetTransfer::GetChunk(qint64 size) {
-  while (m_reply && m_reply->bytesAvailable() == 0 && !m_finished) {
+  while (m_reply && m_reply->bytesAvailable() == 0 && !m_finished && !(m_stop && m_stop())) {
     pump();
     if (m_reply && m_reply->bytesAvailable() == 0 && idleTooLong()) {
       Cancel();

@@ -48,7 +48,7 @@ class InetTransfer : public QObject {
   bool StillExecuting() const;
   void Cancel();
   // Up to `size` bytes of the body, waiting (with events let through) while none has arrived;
-  // empty at the body's end, after a failure or a cancel.
+  // empty at the body's end, after a failure, a cancel or a stop.
   QByteArray GetChunk(qint64 size);
   // A response header by name, letter case ignored; "" when absent.
   QString GetHeader(const QString& name) const;
@@ -60,9 +60,11 @@ class InetTransfer : public QObject {
   QString failure() const { return m_failure; }
   // True when the last transfer was cancelled for getting no byte in time.
   bool timedOut() const { return m_timedOut; }
-  // Lets events through until StillExecuting() is false or `stop` answers true, cancelling after
-  // the idle time-out.
-  void waitForResponse(const std::function<bool()>& stop);
+  // Lets events through until StillExecuting() is false or a stop is asked for, cancelling
+  // after the idle time-out.
+  void waitForResponse();
+  // Asked while the control waits (for the response or for body bytes): true ends the wait.
+  void setStopCheck(std::function<bool()> stop) { m_stop = std::move(stop); }
 
   // Milliseconds in place of RequestTimeout + 1 seconds, so tests need not wait that long.
   static void setIdleTimeoutForTesting(int ms);
@@ -87,4 +89,5 @@ class InetTransfer : public QObject {
   bool m_finished = true;
   bool m_timedOut = false;
   QString m_failure;
+  std::function<bool()> m_stop;
 };

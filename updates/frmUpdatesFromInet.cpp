@@ -115,6 +115,7 @@ frmUpdatesFromInet::frmUpdatesFromInet(QWidget* parent)
   connect(m_cmdUpdate, &QPushButton::clicked, this, &frmUpdatesFromInet::cmdUpdate_Click);
   connect(m_cmdCancel, &QPushButton::clicked, this, &frmUpdatesFromInet::cmdCancel_Click);
   connect(m_inet.get(), &InetTransfer::StateChanged, this, &frmUpdatesFromInet::onStateChanged);
+  m_inet->setStopCheck([this] { return m_stop; });
 
   // Loading; a failure leaves the rest undone without a message.
   try {
@@ -277,7 +278,7 @@ bool frmUpdatesFromInet::requestUrl(const QString& address) {
     m_lastState = 0;
     m_answered = false;
     m_inet->Execute(address);
-    m_inet->waitForResponse([this] { return m_stop; });
+    m_inet->waitForResponse();
     if (!m_answered) qCWarning(lcInet) << "no answer from" << address << m_inet->failure();
     // A drop right after the headers may come in the same breath: the answer still came, and
     // its body is checked when it is read.

@@ -290,11 +290,13 @@ TEST_F(InetWindowTest, EscStopsADownloadAndASecondEscCloses) {
   server.setMode(QStringLiteral("11"), QStringLiteral("stall-body"));
   InetTransfer::setIdleTimeoutForTesting(20000);
   openAndList();
-  // Esc goes in once the download is under way.
+  // Esc goes in once the download is under way; it must end the wait at once.
   QTimer poll;
   bool pressed = false;
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (!pressed && window->lblStatus()->text().endsWith(txt("TXT_UPDATE_INET_DLUPDATE"))) {
+    // The half that the server sends has been read: the download now waits for more.
+    if (!pressed && window->lblStatus()->text().endsWith(txt("TXT_UPDATE_INET_DLUPDATE")) &&
+        window->pbUpdates(1)->value() >= 45) {
       pressed = true;
       QTest::keyClick(window, Qt::Key_Escape);
     }
