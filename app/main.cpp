@@ -13,6 +13,7 @@
 #include "registerLookupWindowTypes.h"
 #include "registerPersonalWindowTypes.h"
 #include "registerVersionWindowTypes.h"
+#include "registerUpdateWindowTypes.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -27,6 +28,7 @@ int main(int argc, char* argv[]) {
   cWindowTypes::add(QStringLiteral("frmCalculatori"), [] { return new frmCalculatori; });
   // Every browser window finds through it, also before the first document window.
   frmWBFind::registerFactory();
+  registerUpdateWindowTypes();
   const int code = Main();
   if (code >= 0) return code;
   // For start-up timing: end as soon as the main window is up.

@@ -72,6 +72,9 @@ KVZ_EXPORT kvz_bstr kvz_sqlite_libversion(void);
    of `db` covers both files; a missing file is refused, never created. File names are the file
    system's own bytes (UTF-8), not windows-1251. Returns 0 on success; on failure *err as above. */
 KVZ_EXPORT int kvz_sqlite_attach(sqlite* db, const char* path, const char* schema, kvz_bstr* err);
+/* With `on` set, refuses on `db` what outside SQL must not do while it runs: ATTACH, DETACH,
+   transaction statements, writing PRAGMAs, extension loading. Returns 0 on success. */
+KVZ_EXPORT int kvz_sqlite_confine(sqlite* db, int on);
 
 /* ---- The SQLite 2.8 call interface -------------------------------------------------------- */
 

@@ -32,6 +32,7 @@
 #include "ILocalFind.h"
 #include "IPersonalFolderForm.h"
 #include "IWatchListForm.h"
+#include "IUpdateForm.h"
 #include "ModStaticOptions.h"
 #include "Twips.h"
 #include "WBCustomizer.h"
@@ -1079,7 +1080,7 @@ void frmMDIForm::UpdatesFromFile() {
       return;
     }
     QPointer<QWidget> guard(w);
-    QMetaObject::invokeMethod(w, "ShowMe", Qt::DirectConnection, Q_ARG(QWidget*, this));
+    if (auto* form = dynamic_cast<IUpdateForm*>(w)) form->ShowMe(this);
     if (guard) guard->deleteLater();
   });
   afterUpdate();
@@ -1093,13 +1094,7 @@ void frmMDIForm::InternetUpdates() {
       return;
     }
     QPointer<QWidget> guard(w);
-    w->setParent(this, Qt::Dialog);
-    w->setWindowModality(Qt::ApplicationModal);
-    if (auto* dlg = qobject_cast<QDialog*>(w)) {
-      dlg->exec();
-    } else {
-      w->show();
-    }
+    if (auto* form = dynamic_cast<IUpdateForm*>(w)) form->ShowMe(this);
     if (guard) guard->deleteLater();
   });
   afterUpdate();

@@ -9,8 +9,8 @@ packages=(
   clang libclang-rt-14-dev
   xvfb openbox xdotool
   fonts-dejavu-core adwaita-icon-theme xdg-utils unrtf
-  imagemagick qt6-translations-l10n
-  xvfb openbox poppler-utils
+  imagemagick qt6-translations-l10n poppler-utils
+  zip unzip sqlite3 python3 openssl
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 // The six-file document database on the bridge library.
 #include "cDBMul.h"
 
+#include "Cp1251.h"
 #include "cKavuzet.h"
 #include "cStorageInfo.h"
 #include "cTransaction.h"
@@ -83,8 +84,15 @@ std::optional<cRecordSet> cDBMul::ExecQuery(const QString& SQL, bool bThrowEvent
 bool cDBMul::ExecNonQuery(const QVariant& SQL, bool bThrowEventIfError, qint16 iDBNum) {
   sqlite* db = nullptr;
   if (!allOpen() || !getDBHandle(iDBNum, db) || !db) return false;
-  const QString text = SQL.toString();
   QString error;
+  // Bytes go to the engine as they are: an update script's statements never pass through text.
+  if (SQL.typeId() == QMetaType::QByteArray) {
+    const QByteArray bytes = SQL.toByteArray();
+    if (cKavuzet::getTable(connectionFor(iDBNum, db), bytes, error, nullptr)) return true;
+    fail(mrv::fromAnsi(bytes), mrv::fromAnsi(bytes.left(100)), error, bThrowEventIfError);
+    return false;
+  }
+  const QString text = SQL.toString();
   if (cKavuzet::getTable(connectionFor(iDBNum, db), text, error, nullptr)) return true;
   fail(text, text.left(100), error, bThrowEventIfError);
   return false;

@@ -28,6 +28,7 @@ struct Binding {
   decltype(&::kvz_sqlite_get_byte_table) getTable = nullptr;
   decltype(&::kvz_number_of_rows_from_last_call) rowCount = nullptr;
   decltype(&::kvz_sqlite_attach) attach = nullptr;
+  decltype(&::kvz_sqlite_confine) confine = nullptr;
   decltype(&::kvz_byte_array_free) arrayFree = nullptr;
   decltype(&::kvz_bstr_free) bstrFree = nullptr;
   decltype(&::kvz_bstr_bytelen) bstrLen = nullptr;
@@ -182,6 +183,11 @@ void cKavuzet::close(sqlite* db) {
 
 bool cKavuzet::getTable(sqlite* db, const QString& sql, QString& error,
                         std::optional<cRecordSet>* result) {
+  return getTable(db, mrv::toAnsi(sql), error, result);
+}
+
+bool cKavuzet::getTable(sqlite* db, const QByteArray& sql, QString& error,
+                        std::optional<cRecordSet>* result) {
   Binding& b = binding();
   // Everything that frees must be bound before the library hands anything over.
   auto getFn = bound(b.getTable, "kvz_sqlite_get_byte_table");
@@ -192,7 +198,7 @@ bool cKavuzet::getTable(sqlite* db, const QString& sql, QString& error,
 
   kvz_bstr err = nullptr;
   std::unique_ptr<kvz_byte_array, void (*)(kvz_byte_array*)> array(
-      getFn(db, mrv::toAnsi(sql).constData(), &err), arrayFree);
+      getFn(db, sql.constData(), &err), arrayFree);
   std::unique_ptr<char, decltype(bstrFree)> errHolder(err, bstrFree);
   const int rowCount = rowsFn();
 
@@ -218,6 +224,10 @@ bool cKavuzet::attach(sqlite* db, const QString& path, const QString& schema, QS
   error = err ? ansiText(err) : QString();
   if (error.isEmpty()) error = QStringLiteral("Файлът %1 не може да бъде присъединен.").arg(path);
   return false;
+}
+
+bool cKavuzet::confine(sqlite* db, bool on) {
+  return db && bound(binding().confine, "kvz_sqlite_confine")(db, on ? 1 : 0) == 0;
 }
 
 void cKavuzet::setLibraryPathForTesting(const QString& folder) {

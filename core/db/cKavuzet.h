@@ -19,6 +19,12 @@ class cKavuzet {
   // success `result`, when given, receives the rows (an empty result when there are none).
   static bool getTable(sqlite* db, const QString& sql, QString& error,
                        std::optional<cRecordSet>* result);
+  // The same for SQL that is already windows-1251 bytes (an update script's statements).
+  static bool getTable(sqlite* db, const QByteArray& sql, QString& error,
+                       std::optional<cRecordSet>* result);
+  // While on, the connection refuses ATTACH, DETACH, transaction statements, writing PRAGMAs
+  // and extension loading.
+  static bool confine(sqlite* db, bool on);
   // Attaches another database file to `db` under `schema`.
   static bool attach(sqlite* db, const QString& path, const QString& schema, QString& error);
 

@@ -1,0 +1,17 @@
+// Small helpers the update windows and the script applier share: percentages as the progress
+// bars show them, the folders of the program folder they work in, and letting events through.
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <cmath>
+
+// part / whole * 100 rounded to the nearest integer, halves to even; 0 for a whole of 0.
+inline int percentHalfEven(qint64 part, qint64 whole) {
+  return whole == 0 ? 0 : int(std::nearbyint(double(part) * 100.0 / double(whole)));
+}
+// The program folder's "Updates" and "dataf".
+QString updatesFolder();
+QString storedFilesFolder();
+// Lets window messages through, as the long update steps do between their pieces.
+void letEventsThrough();
