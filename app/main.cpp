@@ -10,11 +10,13 @@
 #include "frmToPrepratki.h"
 #include "frmWBFind.h"
 #include "modMain.h"
+#include "registerSearchWindowTypes.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
   registerMainWindowTypes();
+  registerSearchWindowTypes();
   cWindowTypes::add(QStringLiteral("frmMain"), [] { return new frmMain; });
   cWindowTypes::add(QStringLiteral("frmPrepratki"), [] { return new frmPrepratki; });
   cWindowTypes::add(QStringLiteral("frmToPrepratki"), [] { return new frmToPrepratki; });

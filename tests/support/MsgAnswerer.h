@@ -12,6 +12,8 @@ class MsgAnswerer : public QObject {
   // The box is answered with the visible button of this caption; with none, the first visible.
   explicit MsgAnswerer(QString caption = QString());
   void setCaption(const QString& caption) { m_caption = caption; }
+  // The next boxes are answered with these captions in turn, then with the one caption again.
+  void answerInTurn(const QStringList& captions) { m_turns = captions; }
 
   QStringList texts;
   QStringList titles;
@@ -20,5 +22,6 @@ class MsgAnswerer : public QObject {
   void poll();
 
   QString m_caption;
+  QStringList m_turns;
   QTimer m_timer;
 };
