@@ -14,13 +14,13 @@
 #include "FormDesign.h"
 #include "ISearchForm.h"
 #include "InfoTestEnv.h"
+#include "MainWinLoader.h"
 #include "MsgAnswerer.h"
 #include "SearchFixture.h"
 #include "TestWindows.h"
 #include "Twips.h"
 #include "WebBrowser.h"
 #include "cDBMul.h"
-#include "cSingleInstance.h"
 #include "cWindowTypes.h"
 #include "cWindows.h"
 #include "frmDateChooser.h"
@@ -63,11 +63,7 @@ class SearchWindowsTest : public InfoEnv {
     gMDIClosed = false;
     cWindowTypes::add(QStringLiteral("frmMain"), [] { return new frmMain; });
     registerSearchWindowTypes();
-    mdi = new frmMDIForm;
-    auto* guard = new cSingleInstance(
-        QStringLiteral("mrv-search-%1-%2").arg(QCoreApplication::applicationPid()).arg(++loads),
-        mdi);
-    ASSERT_EQ(mdi->Form_Load(guard), frmMDIForm::Loaded);
+    ASSERT_EQ(MainWinLoader::load(mdi, QStringLiteral("mrv-search")), frmMDIForm::Loaded);
     info = dynamic_cast<frmMain*>(gInfoForm());
     ASSERT_TRUE(info);
     mdi->resize(1000, 750);
@@ -78,11 +74,7 @@ class SearchWindowsTest : public InfoEnv {
   }
   void TearDown() override {
     if (QWidget* s = cWindows::find(QStringLiteral("frmSearch"))) s->setProperty("bGoClose", true);
-    delete mdi.data();
-    QList<QPointer<QWidget>> left;
-    for (QWidget* w : cWindows::all()) left << w;
-    for (const auto& w : left) delete w.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    MainWinLoader::unload(mdi);
     InfoEnv::TearDown();
   }
   // Eight guidelines beside the fixture's documents, for lists of many hits.
@@ -171,7 +163,6 @@ class SearchWindowsTest : public InfoEnv {
 
   QPointer<frmMDIForm> mdi;
   frmMain* info = nullptr;
-  int loads = 0;
 };
 
 TEST_F(SearchWindowsTest, ReachedFromTheMainWindowAndHiddenOnClose) {
