@@ -36,6 +36,38 @@ const Case kCases[] = {
     {"данък срок", false, false},
 };
 
+// The floor's LIKE works on the files' windows-1251 bytes as the program's does: "%", "_" and
+// letters of either case, Latin and Cyrillic; SQLite's own would read the bytes as UTF-8.
+unsigned char fold(unsigned char c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDF)) return c + 0x20;
+  return c == 0xA8 ? 0xB8 : c;
+}
+
+bool likeMatch(const unsigned char* p, const unsigned char* pe, const unsigned char* t,
+               const unsigned char* te) {
+  while (p < pe) {
+    if (*p == '%') {
+      while (p < pe && *p == '%') ++p;
+      if (p == pe) return true;
+      for (; t < te; ++t)
+        if (likeMatch(p, pe, t, te)) return true;
+      return false;
+    }
+    if (t == te || (*p != '_' && fold(*p) != fold(*t))) return false;
+    ++p;
+    ++t;
+  }
+  return t == te;
+}
+
+void like(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  const auto* p = sqlite3_value_text(argv[0]);
+  const auto* t = sqlite3_value_text(argv[1]);
+  if (!p || !t) return sqlite3_result_null(ctx);
+  sqlite3_result_int(
+      ctx, likeMatch(p, p + sqlite3_value_bytes(argv[0]), t, t + sqlite3_value_bytes(argv[1])));
+}
+
 long peakKb() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -62,6 +94,9 @@ struct World {
     for (int k = 0; k < 6; ++k)
       sqlite3_open_v2(QFile::encodeName(gDBPath + QString::number(k)).constData(), &files[k],
                       SQLITE_OPEN_READONLY, nullptr);
+    for (sqlite3* db : files)
+      sqlite3_create_function_v2(db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, like,
+                                 nullptr, nullptr, nullptr);
   }
   frmSearch& search() {
     static frmSearch* form = new frmSearch;

@@ -14,6 +14,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -349,6 +350,12 @@ void frmSearch::openPicker(QPushButton* b, const QString& date, qint16 status) {
   const int leftTw = Twips::fromPx(b->width()) + Twips::fromPx(b->x()) -
                      Twips::fromPx(picker->width()) + Twips::fromPx(x()) + 100;
   FormDesign::moveTo(picker, leftTw, topTw);
+  // Kept on the screen when the search window stands near its edge.
+  if (const QScreen* screen = this->screen()) {
+    const QRect area = screen->availableGeometry();
+    picker->move(qBound(area.left(), picker->x(), area.right() - picker->width()),
+                 qBound(area.top(), picker->y(), area.bottom() - picker->height()));
+  }
   picker->iStatus = status;
   picker->show();
   picker->raise();
