@@ -388,6 +388,12 @@ TEST_F(SearchWindowsTest, EachSearchLeavesAResultsWindowWhoseHitsOpen) {
   QWidget* doc = cWindows::find(QStringLiteral("frmDocument"));
   auto* resultsSub = qobject_cast<QMdiSubWindow*>(r->parentWidget());
   EXPECT_EQ(resultsSub->mdiArea()->activeSubWindow(), doc->parentWidget());
+  // The other document through the Open button.
+  front(r);
+  select(r, {1});
+  QTest::mouseClick(r->cmdOpen, Qt::LeftButton);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return documentTags() == QStringList({"V102", "D30"}); }));
+  EXPECT_EQ(documentTags(), QStringList({"V102", "D30"}));
 
   // Back to the search window.
   front(r);
