@@ -1,6 +1,7 @@
 // The results window (see frmResult.h).
 #include "frmResult.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -97,20 +98,36 @@ void frmResult::setTexts(const QString& query) {
 void frmResult::fillList(const cRecordSet& rs) {
   ListView1->hide();
   ListView1->clear();
+  // Cells by position: the columns are looked up once, not in every row.
+  QHash<QString, int> at;
+  for (int i = 1; i <= rs.Columns().Count(); ++i)
+    at.insert(rs.Columns().Item(i).ColumnName().toLower(), i);
+  const int tpAt = at.value(QStringLiteral("tp")), dtAt = at.value(QStringLiteral("dt")),
+            ttAt = at.value(QStringLiteral("tt")), dvAt = at.value(QStringLiteral("dv")),
+            titidAt = at.value(QStringLiteral("titid")),
+            docidAt = at.value(QStringLiteral("docid"));
+  if (!tpAt || !dtAt || !ttAt || !dvAt || !titidAt || !docidAt) {
+    ListView1->show();
+    return;
+  }
+  QHash<QString, QString> dates;  // many hits share a date code
   QSet<QString> keys;
   QList<QTreeWidgetItem*> items;
   items.reserve(rs.Rows().Count());
   for (const cDBRow& row : rs.Rows()) {
     const Items& c = row.Items();
-    const QString tp = c.Item(QStringLiteral("tp")).text();
-    const QString date = dateText(c.Item(QStringLiteral("dt")).text());
-    const QString tt = c.Item(QStringLiteral("tt")).text();
-    const QString dv = c.Item(QStringLiteral("dv")).text();
-    const QString titid = c.Item(QStringLiteral("titid")).text();
+    const QString& tp = c.Item(tpAt).text();
+    const QString& code = c.Item(dtAt).text();
+    auto known = dates.constFind(code);
+    if (known == dates.cend()) known = dates.insert(code, dateText(code));
+    const QString& date = *known;
+    const QString& tt = c.Item(ttAt).text();
+    const QString& dv = c.Item(dvAt).text();
+    const QString& titid = c.Item(titidAt).text();
     QString key;
     QString text;
     if (tp == QLatin1String("1")) {
-      key = QLatin1Char('V') + c.Item(QStringLiteral("docid")).text();
+      key = QLatin1Char('V') + c.Item(docidAt).text();
       text = tt + QStringLiteral("  ( ДВ. ") + dv + QStringLiteral(" от ") + date +
              QStringLiteral(" )");
     } else {
