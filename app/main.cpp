@@ -10,6 +10,8 @@
 #include "frmToPrepratki.h"
 #include "frmWBFind.h"
 #include "modMain.h"
+#include "registerLookupWindowTypes.h"
+#include "registerPersonalWindowTypes.h"
 #include "registerSearchWindowTypes.h"
 
 int main(int argc, char* argv[]) {
@@ -17,6 +19,8 @@ int main(int argc, char* argv[]) {
   app.setQuitOnLastWindowClosed(false);
   registerMainWindowTypes();
   registerSearchWindowTypes();
+  registerLookupWindowTypes();
+  registerPersonalWindowTypes();
   cWindowTypes::add(QStringLiteral("frmMain"), [] { return new frmMain; });
   cWindowTypes::add(QStringLiteral("frmPrepratki"), [] { return new frmPrepratki; });
   cWindowTypes::add(QStringLiteral("frmToPrepratki"), [] { return new frmToPrepratki; });

@@ -22,7 +22,7 @@ typedef char* kvz_bstr;
 
 KVZ_EXPORT kvz_bstr kvz_bstr_alloc(const void* bytes, uint32_t nbytes);
 KVZ_EXPORT uint32_t kvz_bstr_bytelen(const kvz_bstr s); /* 0 for a null string */
-KVZ_EXPORT void kvz_bstr_free(kvz_bstr s);            /* accepts null */
+KVZ_EXPORT void kvz_bstr_free(kvz_bstr s);              /* accepts null */
 
 /* One cell of a result: `length` UTF-16 units at `offset` in the array's text, or
    length -1 for SQL NULL (the empty variant). A length of 0 is the empty text. */
@@ -54,8 +54,9 @@ KVZ_EXPORT kvz_array* kvz_sqlite_get_table(sqlite* db, const char* sql, kvz_bstr
 KVZ_EXPORT int32_t kvz_number_of_rows_from_last_call(void);
 /* A new string holding the bytes "1.1.0". */
 KVZ_EXPORT kvz_bstr kvz_sqlite_libversion(void);
-/* Attaches the database file `path` (windows-1251) to `db` under `schema`, so that one
-   transaction of `db` covers both files. Returns 0 on success; on failure *err as above. */
+/* Attaches the existing database file `path` to `db` under `schema`, so that one transaction
+   of `db` covers both files; a missing file is refused, never created. File names are the file
+   system's own bytes (UTF-8), not windows-1251. Returns 0 on success; on failure *err as above. */
 KVZ_EXPORT int kvz_sqlite_attach(sqlite* db, const char* path, const char* schema, kvz_bstr* err);
 
 /* ---- The SQLite 2.8 call interface -------------------------------------------------------- */
@@ -92,18 +93,22 @@ KVZ_EXPORT int kvz_sqlite_attach(sqlite* db, const char* path, const char* schem
 
 typedef int (*sqlite_callback)(void*, int, char**, char**);
 
+/* sqlite_open with a choice: `create` 0 opens only a file that exists (a missing one fails and
+   nothing is made). The file name is the file system's own bytes. */
+KVZ_EXPORT sqlite* kvz_sqlite_open(const char* filename, int create, char** errmsg);
+/* The file name is the file system's own bytes; a missing file is created as an empty database. */
 KVZ_EXPORT sqlite* sqlite_open(const char* filename, int mode, char** errmsg);
 KVZ_EXPORT void sqlite_close(sqlite* db);
 KVZ_EXPORT int sqlite_exec(sqlite* db, const char* sql, sqlite_callback cb, void* arg,
                            char** errmsg);
 KVZ_EXPORT int sqlite_exec_printf(sqlite* db, const char* sqlFormat, sqlite_callback cb, void* arg,
                                   char** errmsg, ...);
-KVZ_EXPORT int sqlite_exec_vprintf(sqlite* db, const char* sqlFormat, sqlite_callback cb,
-                                   void* arg, char** errmsg, va_list ap);
+KVZ_EXPORT int sqlite_exec_vprintf(sqlite* db, const char* sqlFormat, sqlite_callback cb, void* arg,
+                                   char** errmsg, va_list ap);
 KVZ_EXPORT int sqlite_get_table(sqlite* db, const char* sql, char*** result, int* nrow, int* ncol,
                                 char** errmsg);
-KVZ_EXPORT int sqlite_get_table_printf(sqlite* db, const char* sqlFormat, char*** result,
-                                       int* nrow, int* ncol, char** errmsg, ...);
+KVZ_EXPORT int sqlite_get_table_printf(sqlite* db, const char* sqlFormat, char*** result, int* nrow,
+                                       int* ncol, char** errmsg, ...);
 KVZ_EXPORT int sqlite_get_table_vprintf(sqlite* db, const char* sqlFormat, char*** result,
                                         int* nrow, int* ncol, char** errmsg, va_list ap);
 KVZ_EXPORT void sqlite_free_table(char** result);
@@ -114,8 +119,7 @@ KVZ_EXPORT int sqlite_changes(sqlite* db);
 KVZ_EXPORT int sqlite_last_insert_rowid(sqlite* db);
 KVZ_EXPORT void sqlite_interrupt(sqlite* db);
 KVZ_EXPORT int sqlite_complete(const char* sql);
-KVZ_EXPORT void sqlite_busy_handler(sqlite* db, int (*handler)(void*, const char*, int),
-                                    void* arg);
+KVZ_EXPORT void sqlite_busy_handler(sqlite* db, int (*handler)(void*, const char*, int), void* arg);
 KVZ_EXPORT void sqlite_busy_timeout(sqlite* db, int ms);
 KVZ_EXPORT const char* sqlite_error_string(int code);
 /* These two answer new strings (free with kvz_bstr_free): "2.8.16" and "iso8859". */

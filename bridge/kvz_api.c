@@ -73,19 +73,19 @@ static void kvz_set_message(char** errmsg, const char* text) {
 
 sqlite* sqlite_open(const char* filename, int mode, char** errmsg) {
   (void)mode;
+  return kvz_sqlite_open(filename, 1, errmsg);
+}
+
+sqlite* kvz_sqlite_open(const char* filename, int create, char** errmsg) {
   if (errmsg) *errmsg = NULL;
   if (!filename) {
     kvz_set_message(errmsg, kvz_error_text(SQLITE_CANTOPEN));
     return NULL;
   }
-  char* utf8 = kvz_ansi_to_utf8(filename);
-  if (!utf8) {
-    kvz_set_message(errmsg, kvz_error_text(SQLITE_NOMEM));
-    return NULL;
-  }
   sqlite3* h = NULL;
-  int rc = sqlite3_open_v2(utf8, &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, NULL);
-  sqlite3_free(utf8);
+  /* The name goes to the file system as it came: only SQL text is windows-1251. */
+  int rc = sqlite3_open_v2(filename, &h, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0),
+                           NULL);
   /* SQLite 3 reads a file only at its first statement; 2.8 refused a non-database at once. */
   if (rc == SQLITE_OK) rc = sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", NULL, NULL, NULL);
   if (rc == SQLITE_OK)

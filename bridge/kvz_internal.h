@@ -22,8 +22,6 @@ struct sqlite {
 extern uint16_t kvz_to_utf16[256];
 /* windows-1251 byte -> the byte that case-insensitive comparison uses. */
 extern unsigned char kvz_fold[256];
-/* A new sqlite3_malloc'd UTF-8 copy of a windows-1251 text. */
-char* kvz_ansi_to_utf8(const char* ansi);
 /* Copies `text` (windows-1251) with each run of white space made one blank and the ends trimmed. */
 char* kvz_collapse_space(const char* text);
 

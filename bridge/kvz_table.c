@@ -3,6 +3,7 @@
    version, and ATTACH with the path bound as a parameter. */
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "kvz_internal.h"
 
@@ -48,6 +49,8 @@ static void kvz_put(kvz_table_ctx* c, const unsigned char* s, int n) {
   kvz_cell* cell = &c->cells[c->ncells++];
   cell->offset = (uint32_t)c->ntext;
   cell->length = n;
+  /* No text yet (a first column named "") leaves the buffer null: no pointer to make then. */
+  if (n == 0) return;
   uint16_t* o = c->text + c->ntext;
   for (int i = 0; i < n; ++i) o[i] = kvz_to_utf16[s[i]];
   c->ntext += (size_t)n;
@@ -157,20 +160,15 @@ int kvz_sqlite_attach(sqlite* db, const char* path, const char* schema, kvz_bstr
   if (!db || !path) return kvz_attach_fail(err, SQLITE_MISUSE, NULL);
   if (!kvz_plain_identifier(schema))
     return kvz_attach_fail(err, SQLITE_ERROR, "invalid database name");
+  /* ATTACH would create a missing file; the caller's files must already be there. */
+  if (access(path, F_OK) != 0)
+    return kvz_attach_fail(err, SQLITE_CANTOPEN, "unable to open database file");
   char* sql = sqlite3_mprintf("ATTACH DATABASE ?1 AS \"%w\"", schema);
-  char* utf8 = kvz_ansi_to_utf8(path);
-  if (!sql || !utf8) {
-    sqlite3_free(sql);
-    sqlite3_free(utf8);
-    return kvz_attach_fail(err, SQLITE_NOMEM, NULL);
-  }
+  if (!sql) return kvz_attach_fail(err, SQLITE_NOMEM, NULL);
   sqlite3_stmt* st = NULL;
   int rc = sqlite3_prepare_v2(db->db, sql, -1, &st, NULL);
   sqlite3_free(sql);
-  if (rc == SQLITE_OK)
-    rc = sqlite3_bind_text(st, 1, utf8, -1, sqlite3_free);
-  else
-    sqlite3_free(utf8);
+  if (rc == SQLITE_OK) rc = sqlite3_bind_text(st, 1, path, -1, SQLITE_TRANSIENT);
   if (rc == SQLITE_OK) {
     rc = sqlite3_step(st);
     if (rc == SQLITE_DONE) rc = SQLITE_OK;

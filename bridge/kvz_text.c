@@ -1,5 +1,5 @@
 /* windows-1251 text inside the bridge: the UTF-16 table built from the shared code page table, the
-   case folding that LIKE uses, and the UTF-8 file names that SQLite 3 wants. */
+   case folding that LIKE uses. */
 #include <string.h>
 
 #include "cp1251_table.h"
@@ -26,28 +26,6 @@ __attribute__((constructor)) static void kvz_fill_tables(void) {
     kvz_fold[kvz_odd_capitals[i][0]] = kvz_odd_capitals[i][1];
   /* 0x98 has no character; the folding table of the original engine maps it to '?'. */
   kvz_fold[0x98] = 0x3F;
-}
-
-char* kvz_ansi_to_utf8(const char* ansi) {
-  size_t n = strlen(ansi);
-  char* out = sqlite3_malloc64((sqlite3_uint64)n * 3 + 1);
-  if (!out) return NULL;
-  char* o = out;
-  for (const unsigned char* p = (const unsigned char*)ansi; *p; ++p) {
-    unsigned u = kvz_to_utf16[*p];
-    if (u < 0x80) {
-      *o++ = (char)u;
-    } else if (u < 0x800) {
-      *o++ = (char)(0xC0 | (u >> 6));
-      *o++ = (char)(0x80 | (u & 0x3F));
-    } else {
-      *o++ = (char)(0xE0 | (u >> 12));
-      *o++ = (char)(0x80 | ((u >> 6) & 0x3F));
-      *o++ = (char)(0x80 | (u & 0x3F));
-    }
-  }
-  *o = 0;
-  return out;
 }
 
 static int kvz_is_space(unsigned char c) {

@@ -2,6 +2,7 @@
 #include "clsOptions.h"
 
 #include <QDate>
+#include <utility>
 
 #include "AppError.h"
 #include "ModStaticOptions.h"
@@ -37,12 +38,33 @@ cDB* clsOptions::UserDB() {
     if (!fileExists(file)) return nullptr;
     mvarUserDB = std::make_unique<cDB>();
     mvarUserDB->OpenDB(file);
-    ensureDefaultSettings();
+    // A file cut short or overwritten may still open; nothing is written into it then.
+    const auto check = mvarUserDB->DB_Handle
+                           ? mvarUserDB->ExecQuery(QStringLiteral("PRAGMA quick_check"), false)
+                           : std::nullopt;
+    if (!check || check->Rows().Count() != 1 ||
+        check->Rows().Item(1).Items().Item(1).text() != QLatin1String("ok")) {
+      mvarUserDB->CloseDB();
+      m_userDBUnreadable = true;
+    } else {
+      ensureDefaultSettings();
+    }
   }
   return mvarUserDB.get();
 }
 
+void clsOptions::releaseSettings() {
+  m_held = false;
+  const QStringList order = std::exchange(m_heldOrder, {});
+  const QHash<QString, QString> held = std::exchange(m_heldSettings, {});
+  for (const QString& key : order) setDBProperty(key, held.value(key));
+}
+
 QString clsOptions::DBProperty(const QString& strKey) {
+  if (m_held) {
+    const auto it = m_heldSettings.constFind(strKey);
+    if (it != m_heldSettings.constEnd()) return *it;
+  }
   cDB* db = UserDB();
   if (!db) return QString();
   const QVariant value = db->GetSingleValue(
@@ -51,6 +73,11 @@ QString clsOptions::DBProperty(const QString& strKey) {
 }
 
 void clsOptions::setDBProperty(const QString& strKey, const QString& strValue) {
+  if (m_held) {
+    if (!m_heldSettings.contains(strKey)) m_heldOrder.append(strKey);
+    m_heldSettings.insert(strKey, strValue);
+    return;
+  }
   cDB* db = UserDB();
   if (!db) return;
   // Counted rather than read: a row holding NULL exists all the same and is updated, not doubled.

@@ -2,8 +2,10 @@
 // database's Settings table (settings and interface texts), and records opened documents.
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class cDB;
@@ -18,8 +20,16 @@ class clsOptions : public QObject {
 
   // The document database, created and opened with gDBPath on the first read.
   cDBMul& DB();
-  // The user database, or null while its file is missing (each read tests again).
+  // The user database, or null while its file is missing (each read tests again). A file that
+  // is there but cannot be read is left as it is: the object then has no open handle.
   cDB* UserDB();
+  // The user database's file is there but could not be read (see UserDB).
+  bool userDBUnreadable() const { return m_userDBUnreadable; }
+
+  // While held, stored settings wait here and reads see them; release writes them. A start that
+  // fails never releases, so the user database is left as it was found.
+  void holdSettings() { m_held = true; }
+  void releaseSettings();
 
   // The Value of the Settings row of the key (exact case), or "" in every other case.
   QString DBProperty(const QString& strKey);
@@ -35,4 +45,8 @@ class clsOptions : public QObject {
 
   std::unique_ptr<cDBMul> mvarDB;
   std::unique_ptr<cDB> mvarUserDB;
+  bool m_userDBUnreadable = false;
+  bool m_held = false;
+  QHash<QString, QString> m_heldSettings;
+  QStringList m_heldOrder;
 };

@@ -91,7 +91,19 @@ QString confinedPath(const QString& folder, const QString& name) {
     if (part != QLatin1String(".")) kept.append(part);
   }
   if (kept.isEmpty()) return QString();
-  return joinPath(folder, kept.join(QLatin1Char('/')));
+  const QString path = joinPath(folder, kept.join(QLatin1Char('/')));
+  // The names may stay inside while a link on the way leads out: what exists of the path is
+  // judged where it resolves to.
+  const QString realFolder = QFileInfo(folder).canonicalFilePath();
+  if (realFolder.isEmpty()) return path;
+  QString existing = path;
+  // A link that leads nowhere counts as existing: it resolves to nothing inside.
+  while (!QFileInfo::exists(existing) && !QFileInfo(existing).isSymLink() &&
+         existing.size() > folder.size())
+    existing = QFileInfo(existing).path();
+  const QString real = QFileInfo(existing).canonicalFilePath();
+  if (real != realFolder && !real.startsWith(realFolder + QLatin1Char('/'))) return QString();
+  return path;
 }
 
 QString sqlText(const QString& text) {

@@ -13,7 +13,8 @@ QString getAppPath(const QString& relativePath = QString());
 // Joins a folder and a relative path with exactly one separator; "\" in the path counts as "/".
 QString joinPath(const QString& folder, const QString& relativePath);
 // The name (from a database or a package) as a path inside the folder, or a null text when it
-// would leave the folder (a ".." part, an absolute path, a drive letter) or is empty.
+// would leave the folder (a ".." part, an absolute path, a drive letter, or a symbolic link on
+// the way that resolves outside it) or is empty.
 QString confinedPath(const QString& folder, const QString& name);
 // The text as an SQL string literal: in apostrophes, every apostrophe inside doubled.
 QString sqlText(const QString& text);

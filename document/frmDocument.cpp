@@ -560,7 +560,9 @@ bool frmDocument::eventFilter(QObject* watched, QEvent* event) {
       if (self) iNotesExist = checkForNotes(sType, cPageConventions::parseId(tag().mid(1)));
       return true;
     }
-  } else if (watched == Frame1) {
+  } else if (watched == Frame1 && (t == QEvent::MouseButtonPress || t == QEvent::MouseMove ||
+                                   t == QEvent::MouseButtonRelease)) {
+    // Only mouse events are mouse events: the frame gets paint and resize events too.
     auto* me = static_cast<QMouseEvent*>(event);
     if (t == QEvent::MouseButtonPress && sType == QLatin1String("1")) {
       m_dragging = true;

@@ -64,6 +64,7 @@ class frmDocument : public QWidget, public IDocumentForm {
   void Form_Resize();
   void HTMLMenu_Click(qint16& Index) override;
   QString documentType() const override { return sType; }
+  QString documentTitle() const override { return Title; }
   QWidget* documentWindow() override { return this; }
 
   // Printing with our own header and footer. Without a printer the print dialog comes first.

@@ -91,7 +91,8 @@ cInfoPane::cInfoPane(IInfoForm* host, QWidget* window, QTabBar* tabs, QTreeWidge
   if (m_tabs) connect(m_tabs, &QTabBar::currentChanged, this, [this] { tabClicked(); });
   if (m_tree) {
     m_tree->setHeaderHidden(true);
-    m_tree->viewport()->installEventFilter(this);
+    m_treeViewport = m_tree->viewport();
+    m_treeViewport->installEventFilter(this);
     connect(m_tree, &QTreeWidget::itemExpanded, this, &cInfoPane::nodeExpanded);
     connect(m_tree, &QTreeWidget::itemCollapsed, this, &cInfoPane::nodeCollapsed);
     connect(m_tree, &QTreeWidget::itemClicked, this,
@@ -216,8 +217,10 @@ void cInfoPane::fillTreeMegaFast(QTreeWidget* oTV, qint32 lid, QString& sList, c
 }
 
 bool cInfoPane::eventFilter(QObject* watched, QEvent* event) {
-  if (m_tree && watched == m_tree->viewport() &&
-      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+  // The event type first: other events also come while the tree is being destroyed, when it is
+  // no tree to ask any more.
+  if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
+      watched == m_treeViewport && m_tree) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() == Qt::LeftButton) {
       m_treeLeftPress = true;
@@ -606,15 +609,8 @@ void cInfoPane::openStoredFile(qint32 id) {
 
 QString cInfoPane::storedFileInside(const QString& path) {
   if (path.isEmpty()) return QString();
-  // A stored name must not lead out of the stored-files folder, neither by its parts nor by a
-  // link inside the folder that points elsewhere.
+  // The same test as every other route to a stored file: the path inside dataf/, also where it
+  // resolves to.
   const QString folder = QDir::cleanPath(getAppPath(QStringLiteral("dataf")));
-  const QString clean = QDir::cleanPath(QDir(folder).absoluteFilePath(path));
-  if (!clean.startsWith(folder + QLatin1Char('/'))) return QString();
-  const QFileInfo file(clean);
-  if (file.exists()) {
-    const QString realFolder = QFileInfo(folder).canonicalFilePath();
-    if (!file.canonicalFilePath().startsWith(realFolder + QLatin1Char('/'))) return QString();
-  }
-  return path;
+  return confinedPath(folder, QDir(folder).relativeFilePath(path)).isNull() ? QString() : path;
 }

@@ -86,6 +86,8 @@ class cInfoPane : public QObject {
   QPointer<QWidget> m_window;
   QPointer<QTabBar> m_tabs;
   QPointer<QTreeWidget> m_tree;
+  // Kept apart: the filter never asks the tree for it.
+  QPointer<QWidget> m_treeViewport;
   QPointer<WebBrowser> m_pane;
   bool m_treeLeftPress = true;
   QString m_keyBeforePress;  // the node selected when another button than the left was pressed

@@ -17,6 +17,7 @@
 
 #include "AppError.h"
 #include "IMainForm.h"
+#include "IReminderForm.h"
 #include "ModStaticOptions.h"
 #include "WBCustomizer.h"
 #include "cDBMul.h"
@@ -161,7 +162,22 @@ void frmMain::showReminder() {
                                            QStringLiteral("'  AND tp IN (1,4)  ORDER BY dt ASC"),
                                        QVariant());
   if (!count.isValid() || count.toString().isEmpty()) throw AppError(QStringLiteral("tc"));
-  // The reminder window comes with the personal tools; until then there is nothing to show.
+  if (count.toString().trimmed().toLongLong() == 0) return;
+  IMainForm* main = gMainForm();
+  QPointer<QWidget> w = main ? main->loadWindow(QStringLiteral("frmPripomniane")) : nullptr;
+  auto* reminder = dynamic_cast<IReminderForm*>(w.data());
+  if (!reminder) return;
+  const bool calendar = reminder->showReminder();
+  if (w) w->deleteLater();
+  if (!calendar) return;
+  // Once the main window is up: a window shown in its hidden work area stays hidden.
+  QTimer::singleShot(0, this, [] {
+    IMainForm* m = gMainForm();
+    QWidget* c = m ? m->loadWindow(QStringLiteral("frmCalendar")) : nullptr;
+    if (!c) return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(c->parentWidget())) sub->show();
+    c->show();
+  });
 }
 
 void frmMain::Form_Load() {
@@ -276,9 +292,10 @@ void frmMain::Form_Activate() {
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   if (watched == m_split) {
-    auto* me = static_cast<QMouseEvent*>(event);
-    if (event->type() == QEvent::MouseButtonPress) splitPress(int(me->position().x()));
-    if (event->type() == QEvent::MouseMove) splitMove(int(me->position().x()));
+    // Only mouse events are mouse events: the bar gets paint and resize events too.
+    const auto x = [event] { return int(static_cast<QMouseEvent*>(event)->position().x()); };
+    if (event->type() == QEvent::MouseButtonPress) splitPress(x());
+    if (event->type() == QEvent::MouseMove) splitMove(x());
     if (event->type() == QEvent::MouseButtonRelease) splitRelease();
     return false;
   }
@@ -383,3 +400,7 @@ void frmMain::setTimer1(bool on) {
 }
 
 bool frmMain::timer1() const { return m_timer1->isActive(); }
+
+void frmMain::wbInfo_BeforeNavigate2(WebBrowser* pDisp, const QString& URL, bool& Cancel) {
+  Cancel = m_info->routeLink(pDisp, URL);
+}

@@ -40,6 +40,7 @@ class frmMain : public QWidget, public IInfoForm {
   QString getOutOfDB(qint32 id) override;
   void setTimer1(bool on) override;
   bool timer1() const override;
+  void wbInfo_BeforeNavigate2(WebBrowser* pDisp, const QString& URL, bool& Cancel) override;
   QWidget* window() override { return this; }
 
   QTabBar* TabStrip1() const { return m_tabs; }

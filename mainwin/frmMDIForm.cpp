@@ -24,6 +24,8 @@
 
 #include "IDocumentForm.h"
 #include "IInfoForm.h"
+#include "IPersonalFolderForm.h"
+#include "IWatchListForm.h"
 #include "ModStaticOptions.h"
 #include "Twips.h"
 #include "WBCustomizer.h"
@@ -1283,12 +1285,14 @@ void frmMDIForm::mnuExtras_Click(int index) {
       return;
     case 5: {
       QWidget* w = loadWindow(QStringLiteral("frmLichnaPapka"));
-      if (!w) {
+      auto* folders = dynamic_cast<IPersonalFolderForm*>(w);
+      if (!folders) {
         notAvailable();
         return;
       }
-      QMetaObject::invokeMethod(w, "AddCase", Qt::DirectConnection, Q_ARG(QString, QString()));
-      showWindow(w, true);
+      QPointer<QWidget> guard(w);
+      folders->AddCase(QString());
+      if (guard) showWindow(w, true);
       return;
     }
     case 7:
@@ -1317,8 +1321,10 @@ void frmMDIForm::mnuExtras_Click(int index) {
         notAvailable();
         return;
       }
-      if (doc && doc->property("sType").toString() == QLatin1String("1"))
-        w->setProperty("tDVerId", idOfTag(cWindows::tag(doc)));
+      auto* document = dynamic_cast<IDocumentForm*>(doc);
+      auto* watches = dynamic_cast<IWatchListForm*>(w);
+      if (watches && document && document->documentType() == QLatin1String("1"))
+        watches->setTDVerId(idOfTag(cWindows::tag(doc)));
       showWindow(w, true);
       return;
     }

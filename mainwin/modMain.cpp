@@ -8,8 +8,9 @@
 
 #include "ModStaticOptions.h"
 #include "WebBrowser.h"
-#include "clsFontDialog.h"
 #include "cWindowTypes.h"
+#include "clsFontDialog.h"
+#include "clsOptions.h"
 #include "frmMDIForm.h"
 #include "frmNewStuff.h"
 #include "frmOtvarqniDokumenti.h"
@@ -28,6 +29,16 @@ namespace {
 void letMessagesThrough(int times = 1) {
   for (int i = 0; i < times; ++i) QCoreApplication::processEvents();
 }
+
+// Said once, in plain words: the user's own file stays untouched and the program goes on.
+void tellUnreadableUserDB() {
+  showMsgBox(QStringLiteral("Потребителската база данни (DB/UserDb.db) не може да бъде прочетена. "
+                            "Файлът е оставен непроменен.\r\nПрограмата ще работи без нея: "
+                            "настройките и бележките няма да бъдат запазени."),
+             vbExclamation, QStringLiteral("Внимание"));
+}
+
+int startUp();
 }  // namespace
 
 void registerMainWindowTypes() {
@@ -38,11 +49,22 @@ void registerMainWindowTypes() {
 }
 
 int Main() {
+  const int code = startUp();
+  // Settings stored while the windows loaded are written only once the program runs; a start
+  // that failed leaves the user database as it found it.
+  if (code < 0) getOptions().releaseSettings();
+  return code;
+}
+
+namespace {
+int startUp() {
   try {
     gMDIClosed = false;
     upgradeUserSettings();
     gFontDialog = std::make_unique<clsFontDialog>();
     readFontOptions(*gFontDialog);
+    if (getOptions().userDBUnreadable()) tellUnreadableUserDB();
+    getOptions().holdSettings();
     letMessagesThrough();
     const int ie = getIEVer();
     if (ie <= 3) {
@@ -87,3 +109,4 @@ int Main() {
     return 1;
   }
 }
+}  // namespace

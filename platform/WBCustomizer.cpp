@@ -34,17 +34,19 @@ void WBCustomizer::setHostBrowser(WebBrowser* browser) {
   detach();
   m_browser = browser;
   if (!browser) return;
+  m_viewport = browser->viewport();
   browser->installEventFilter(this);
-  browser->viewport()->installEventFilter(this);
+  m_viewport->installEventFilter(this);
   connect(browser, &WebBrowser::dialogOpening, this, &WBCustomizer::enumDialogControls);
 }
 
 void WBCustomizer::detach() {
   if (!m_browser) return;
   m_browser->removeEventFilter(this);
-  m_browser->viewport()->removeEventFilter(this);
+  if (m_viewport) m_viewport->removeEventFilter(this);
   disconnect(m_browser, nullptr, this, nullptr);
   m_browser = nullptr;
+  m_viewport = nullptr;
 }
 
 void WBCustomizer::SetAccelerator(int keyCode, int modifierCode, bool enabled) {
@@ -76,7 +78,12 @@ void WBCustomizer::enumDialogControls(QWidget* dialog) {
 }
 
 bool WBCustomizer::eventFilter(QObject* watched, QEvent* event) {
-  if (!m_browser || (watched != m_browser && watched != m_browser->viewport()))
+  // Keys and menus first: the other events also come while the browser is being destroyed,
+  // when it is no browser to ask any more.
+  const QEvent::Type t = event->type();
+  const bool ours =
+      t == QEvent::ShortcutOverride || t == QEvent::KeyPress || t == QEvent::ContextMenu;
+  if (!ours || !m_browser || (watched != m_browser && watched != m_viewport))
     return QObject::eventFilter(watched, event);
 
   switch (event->type()) {

@@ -49,6 +49,8 @@ class WBCustomizer : public QObject {
   static int key(int keyCode, int modifierCode) { return keyCode << 8 | (modifierCode & 0xff); }
 
   QPointer<WebBrowser> m_browser;
+  // Kept apart: the filter never asks the browser for it.
+  QPointer<QWidget> m_viewport;
   bool m_contextMenusOn = true;
   QSet<int> m_disabled;
   QSet<int> m_enabled;  // switched on explicitly: these win over the window's own shortcuts

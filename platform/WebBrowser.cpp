@@ -84,7 +84,12 @@ void splitPage(const QString& html, QString* head, QString* body, QString* tail)
 
 QString withoutScripts(QString html) {
   static const QRegularExpression script(QStringLiteral("<script\\b.*?(</script\\s*>|$)"), kCiDot);
-  return html.remove(script);
+  // Until nothing changes: taking one script out can join the pieces of another around it.
+  for (qsizetype before = -1; before != html.size();) {
+    before = html.size();
+    html.remove(script);
+  }
+  return html;
 }
 
 // What Qt renders of our source: no scripts, and an empty named anchor that stands between two
@@ -562,12 +567,15 @@ void WebBrowser::indexAnchorMarkers(int from, const QStringList& names) {
 
   // Markers that make up a block of their own go with their block: the page had none there.
   struct Cut {
-    int from, to;        // the characters removed
-    QTextBlock restore;  // a block whose formats the merged block takes back, when valid
+    int from, to;  // the characters removed
+    bool restore;  // the merged block takes back the formats of the block after the cut
+    QTextBlockFormat blockFormat;
+    QTextCharFormat charFormat;
   };
   QList<Cut> cuts;
   QList<int> positions(marks.size());
   int removed = 0;
+  int goneTo = -1;  // where the last block that went with the block after it ended
   for (int k = 0; k < marks.size();) {
     const QTextBlock block = doc->findBlock(marks[k]);
     int run = 1;
@@ -575,21 +583,29 @@ void WebBrowser::indexAnchorMarkers(int from, const QStringList& names) {
     const bool fills = marks[k] == block.position() && run == block.length() - 1;
     const QTextCursor here(block);
     const bool inRoot = here.currentFrame() == doc->rootFrame();
-    const QTextBlock before = block.previous(), after = block.next();
+    const QTextBlock after = block.next();
+    // A block before that goes itself is no block to merge with.
+    const QTextBlock before = goneTo == block.position() ? QTextBlock() : block.previous();
     const bool withBefore = fills && inRoot && before.isValid() &&
                             QTextCursor(before).currentFrame() == doc->rootFrame();
     const bool withAfter = fills && inRoot && !before.isValid() && after.isValid() &&
                            QTextCursor(after).currentFrame() == doc->rootFrame();
     for (int i = 0; i < run; ++i) positions[k + i] = (fills ? marks[k] : marks[k + i]) - removed;
     if (withBefore) {
-      cuts << Cut{marks[k] - 1, marks[k] + run, QTextBlock()};
+      cuts << Cut{marks[k] - 1, marks[k] + run, false, {}, {}};
       removed += run + 1;
     } else if (withAfter) {
-      cuts << Cut{marks[k], marks[k] + run + 1, after};
+      const Cut cut{marks[k], marks[k] + run + 1, true, after.blockFormat(), after.charFormat()};
+      // Blocks of markers one after another go as one cut, into the first block that stays.
+      if (goneTo == block.position())
+        cuts.last() = Cut{cuts.last().from, cut.to, true, cut.blockFormat, cut.charFormat};
+      else
+        cuts << cut;
+      goneTo = cut.to;
       removed += run + 1;
     } else {
       for (int i = 0; i < run; ++i) {
-        cuts << Cut{marks[k + i], marks[k + i] + 1, QTextBlock()};
+        cuts << Cut{marks[k + i], marks[k + i] + 1, false, {}, {}};
         positions[k + i] = marks[k + i] - (removed + i);
       }
       removed += run;
@@ -604,14 +620,12 @@ void WebBrowser::indexAnchorMarkers(int from, const QStringList& names) {
   c.beginEditBlock();
   // From the end backwards, so that the positions still to come stay valid.
   for (auto it = cuts.crbegin(); it != cuts.crend(); ++it) {
-    const QTextBlockFormat blockFormat = it->restore.blockFormat();
-    const QTextCharFormat charFormat = it->restore.charFormat();
     c.setPosition(it->from);
     c.setPosition(it->to, QTextCursor::KeepAnchor);
     c.removeSelectedText();
-    if (it->restore.isValid()) {
-      c.setBlockFormat(blockFormat);
-      c.setBlockCharFormat(charFormat);
+    if (it->restore) {
+      c.setBlockFormat(it->blockFormat);
+      c.setBlockCharFormat(it->charFormat);
     }
   }
   c.endEditBlock();

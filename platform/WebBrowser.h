@@ -53,6 +53,8 @@ class WebBrowser : public QTextBrowser {
   WebBrowserRange bodyRange();
   // Elements named by <a name=...> or id=...; the page scrolls so that the element is at the top.
   bool hasElement(const QString& name) const;
+  // The document position of a named element of the index, -1 for a name it does not hold.
+  int elementPosition(const QString& name) const;
   bool scrollToElement(const QString& name);
 
   void clearSelection();
@@ -94,7 +96,6 @@ class WebBrowser : public QTextBrowser {
   QString withoutAnchorNames(const QString& html, int from, QStringList* names);
   // Records the markers' positions from a document position on and removes them.
   void indexAnchorMarkers(int from, const QStringList& names);
-  int elementPosition(const QString& name) const;
   QString localPath(const QString& url) const;
   QString resolve(const QString& href) const;
   bool insideRoot(const QString& path) const;

@@ -15,6 +15,7 @@
 #include "FormDesign.h"
 #include "IInfoForm.h"
 #include "IMainForm.h"
+#include "IPersonalFolderForm.h"
 #include "Twips.h"
 #include "cRecordSet.h"
 #include "cWindows.h"
@@ -254,11 +255,14 @@ void frmResult::cmdAddCase_Click() {
   if (countSelectedItems(ListView1) == 0) return;
   IMainForm* main = gMainForm();
   QWidget* folders = main ? main->loadWindow(QStringLiteral("frmLichnaPapka")) : nullptr;
-  if (!folders) {
+  auto* folderForm = dynamic_cast<IPersonalFolderForm*>(folders);
+  if (!folderForm) {
     showMsgBox(kNotAvailable, vbInformation, kProgramTitleMarker);
     return;
   }
-  // The folder window takes selectedKeys() as a new case through its own interface.
+  QPointer<QWidget> shown(folders);
+  folderForm->AddCase(selectedKeys());
+  if (!shown) return;
   QWidget* frame = frameOf(folders);
   if (frame->isMinimized()) frame->showNormal();
   frame->show();

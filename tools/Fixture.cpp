@@ -96,15 +96,10 @@ bool build(const QString& outFile, const QList<Source>& sources, QString* error)
     sql.append(bytes);
   }
   const QString absolute = QFileInfo(outFile).absoluteFilePath();
-  if (!fitsAnsi(absolute)) {
-    setError(error,
-             QStringLiteral("%1: the path has characters outside windows-1251").arg(outFile));
-    return false;
-  }
   QDir().mkpath(QFileInfo(absolute).absolutePath());
 
   char* openError = nullptr;
-  sqlite* db = sqlite_open(toAnsi(absolute).constData(), 0, &openError);
+  sqlite* db = sqlite_open(QFile::encodeName(absolute).constData(), 0, &openError);
   if (!db) {
     setError(error, QStringLiteral("%1: cannot create: %2")
                         .arg(outFile, openError ? fromAnsi(openError) : QString()));

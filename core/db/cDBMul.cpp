@@ -55,7 +55,8 @@ void cDBMul::OpenDB(const QString& FileName) {
   for (int n = 0; n < 6; ++n) {
     const QString file = FileName + QString::number(n);
     QString error;
-    sqlite* db = cKavuzet::open(file, error);
+    // The document files are the program's: a missing one is an error, never made empty.
+    sqlite* db = cKavuzet::open(file, error, false);
     if (!db) {
       const QString tag = QStringLiteral("DatabaseOpen") + QString::number(n);
       fail(tag, tag, error, true);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QFileInfo>
+#include <cstdio>
 #include <memory>
 
 #include "AppError.h"
@@ -20,7 +21,7 @@ struct Binding {
   void* library = nullptr;
   bool testMode = false;
   QString testFolder;
-  decltype(&::sqlite_open) open = nullptr;
+  decltype(&::kvz_sqlite_open) open = nullptr;
   decltype(&::sqlite_close) close = nullptr;
   decltype(&::sqlite_freemem) freemem = nullptr;
   decltype(&::kvz_sqlite_get_table) getTable = nullptr;
@@ -63,9 +64,16 @@ void* library() {
   }
   if (!b.library) {
     const char* why = ::dlerror();
-    throw AppError(QStringLiteral("Библиотеката %1 не може да бъде заредена (%2): %3")
-                       .arg(QLatin1String(kLibraryName), tried,
-                            why ? QString::fromLocal8Bit(why) : QString()));
+    const QString message =
+        QStringLiteral("Библиотеката %1 не може да бъде заредена (%2): %3")
+            .arg(QLatin1String(kLibraryName), tried, why ? QString::fromLocal8Bit(why) : QString());
+    // Start-up ends on this without a window: the one word the user gets is on standard error.
+    static bool told = false;
+    if (!told) {
+      told = true;
+      std::fprintf(stderr, "%s\n", QString(message).replace(u'\n', u' ').toUtf8().constData());
+    }
+    throw AppError(message);
   }
   return b.library;
 }
@@ -123,12 +131,12 @@ cRecordSet toRecordSet(const kvz_array& a, int rowCount) {
 
 }  // namespace
 
-sqlite* cKavuzet::open(const QString& fileName, QString& error) {
+sqlite* cKavuzet::open(const QString& fileName, QString& error, bool create) {
   Binding& b = binding();
-  auto openFn = bound(b.open, "sqlite_open");
+  auto openFn = bound(b.open, "kvz_sqlite_open");
   auto freeFn = bound(b.freemem, "sqlite_freemem");
   char* message = nullptr;
-  sqlite* db = openFn(mrv::toAnsi(fileName).constData(), 0, &message);
+  sqlite* db = openFn(QFile::encodeName(fileName).constData(), create ? 1 : 0, &message);
   if (message) {
     error = mrv::fromAnsi(QByteArrayView(message));
     freeFn(message);
@@ -176,7 +184,8 @@ bool cKavuzet::attach(sqlite* db, const QString& path, const QString& schema, QS
   auto bstrFree = bound(b.bstrFree, "kvz_bstr_free");
   bound(b.bstrLen, "kvz_bstr_bytelen");
   kvz_bstr err = nullptr;
-  const int rc = attachFn(db, mrv::toAnsi(path).constData(), mrv::toAnsi(schema).constData(), &err);
+  const int rc =
+      attachFn(db, QFile::encodeName(path).constData(), mrv::toAnsi(schema).constData(), &err);
   std::unique_ptr<char, decltype(bstrFree)> errHolder(err, bstrFree);
   if (rc == 0) return true;
   error = err ? ansiText(err) : QString();

@@ -11,8 +11,9 @@ struct sqlite;
 
 class cKavuzet {
  public:
-  // Opens (or creates) a database file; nullptr with `error` set when it cannot be opened.
-  static sqlite* open(const QString& fileName, QString& error);
+  // Opens a database file, creating a missing one only when `create`; nullptr with `error` set
+  // when it cannot be opened.
+  static sqlite* open(const QString& fileName, QString& error, bool create = true);
   static void close(sqlite* db);
   // Runs `sql` (sent as windows-1251). False with `error` set when the engine refused it; on
   // success `result`, when given, receives the rows (an empty result when there are none).

@@ -14,6 +14,8 @@ class IDocumentForm {
   virtual void HTMLMenu_Click(qint16& Index) = 0;
   // The document's type: "1" for an act.
   virtual QString documentType() const = 0;
+  // The title shown in its caption.
+  virtual QString documentTitle() const { return QString(); }
   // The window itself, which the menu pops up over.
   virtual QWidget* documentWindow() = 0;
 };

@@ -28,6 +28,13 @@ class IInfoForm {
   // Timer1: animates the caption of the document window being built.
   virtual void setTimer1(bool on) = 0;
   virtual bool timer1() const = 0;
+  // The pane's link router, for other panes whose links open documents as the pane's do;
+  // Cancel is set when the router handled the address itself.
+  virtual void wbInfo_BeforeNavigate2(WebBrowser* pDisp, const QString& URL, bool& Cancel) {
+    (void)pDisp;
+    (void)URL;
+    Cancel = false;
+  }
 
   virtual QWidget* window() = 0;
 };

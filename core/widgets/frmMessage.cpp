@@ -21,6 +21,8 @@ constexpr int kMinHeightTw = 1800;
 constexpr int kButtonWidthTw = 1215;
 constexpr int kButtonHeightTw = 375;
 constexpr int kButtonLeftTw[3] = {3960, 2700, 1440};
+// The window's height less the label's: the label's top, the buttons, the frame and caption.
+constexpr int kLabelMarginTw = 1100;
 
 }  // namespace
 
@@ -91,14 +93,15 @@ void frmMessage::setCancelButton(int index) {
 
 void frmMessage::arrangeMessage() {
   const double t = Twips::kPerPixel;
-  const double exact = m_lblText->text().size() / 30.0 * 22.0 * t + kButtonHeightTw + 120;
-  m_heightTw = qMax(kMinHeightTw, static_cast<int>(std::nearbyint(exact)));
+  // Measured at the label's width and font: every line of the text shows, however it wraps.
+  const int labelPx = qMax(0, m_lblText->heightForWidth(m_lblText->width()));
+  m_heightTw = qMax(kMinHeightTw, static_cast<int>(std::ceil(labelPx * t)) + kLabelMarginTw);
   // The layout's height is the outer one, frame and title bar included.
   FormDesign::setClientSize(this, kWidthTw, FormDesign::clientHeight(m_heightTw));
   const int buttonTop = m_heightTw - kButtonHeightTw - 600;
   for (int i = 0; i < 3; ++i)
     FormDesign::place(m_cmdBtn[i], kButtonLeftTw[i], buttonTop, kButtonWidthTw, kButtonHeightTw);
-  FormDesign::place(m_lblText, 960, 60, 4200, m_heightTw - 1100);
+  FormDesign::place(m_lblText, 960, 60, 4200, m_heightTw - kLabelMarginTw);
 }
 
 void frmMessage::cmdBtn_Click(int index) {

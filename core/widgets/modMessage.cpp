@@ -2,6 +2,7 @@
 #include "modMessage.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QPushButton>
 
@@ -10,6 +11,9 @@
 #include "frmMessage.h"
 
 namespace {
+
+// Every message shown, with its title, for whoever must tell what the user was told.
+Q_LOGGING_CATEGORY(lcMessages, "marovinta.messages", QtWarningMsg)
 
 struct Caption {
   const char* key;  // interface text, or null for a caption the user database does not have
@@ -111,6 +115,10 @@ QString showMessage(const QString& text, const QVariant& picture, const QString&
   form->setDefaultButton(defaultIndex);
   form->setCancelButton(cancelIndex);
   FormDesign::centerOn(form, owner);
+  qCInfo(lcMessages).noquote() << "message:" << title << "|"
+                               << QString(text)
+                                      .replace(QLatin1String("\r\n"), QLatin1String(" / "))
+                                      .replace(u'\n', QLatin1String(" / "));
   form->exec();
   // The owner may have gone while the message was open, and the window with it.
   if (!form) return QString();

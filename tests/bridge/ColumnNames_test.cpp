@@ -60,6 +60,9 @@ const NamesCase kNames[] = {
     {"select * from nd union all select cid, name from nd", {"cid", "name"}},
     // A star after a WITH clause and in a several-statement text.
     {"with w as (select 1 as k) select * from w, dt", {"w.k", "dt.id", "dt.nd_id", "dt.tp"}},
+    // Columns named "": the names row holds no text at all (the value may then be empty too).
+    {"select id as \"\" from dt", {""}},
+    {"select '' as \"\", '' as \"\" from dt", {"", ""}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Bridge, ColumnNames, ::testing::ValuesIn(kNames));

@@ -1,5 +1,6 @@
-// Opening and attaching files: a non-database fails at once, a missing file is created, a place
-// that cannot be written fails cleanly, and ATTACH takes any path as a bound parameter.
+// Opening and attaching files: a non-database fails at once, a missing file is created only when
+// asked, a place that cannot be written fails cleanly, and ATTACH takes any path as a bound
+// parameter. File names are the file system's bytes.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -44,22 +45,34 @@ TEST(Open, FailsAtOnceForFilesThatAreNotDatabases) {
   openFails(dir.path);
 }
 
-TEST(Open, CreatesAMissingFileWithAWindows1251Name) {
+TEST(Open, CreatesAMissingFileUnderItsOwnBytes) {
   TempDir dir;
-  std::string ansiPath = dir.path + "/" + ansi("Закон ’1’.db");
+  // The file system's bytes, also for letters that windows-1251 lacks.
+  fs::create_directory(dir.path + "/café zoë");
+  std::string path = dir.path + "/café zoë/Закон ’1’.db";
   char* err = nullptr;
-  sqlite* db = sqlite_open(ansiPath.c_str(), 0, &err);
+  sqlite* db = sqlite_open(path.c_str(), 0, &err);
   ASSERT_NE(db, nullptr) << (err ? err : "");
   EXPECT_EQ(err, nullptr);
-  EXPECT_TRUE(fs::exists(dir.path + "/Закон ’1’.db"));
+  EXPECT_TRUE(fs::exists(path));
   EXPECT_TRUE(rows(db, "CREATE TABLE t(a TEXT); INSERT INTO t VALUES('я')").empty());
   // The default rollback journal, so that one transaction can span attached files.
   EXPECT_EQ(rows(db, "PRAGMA journal_mode"), (Rows{{"delete"}}));
   sqlite_close(db);
-  db = sqlite_open(ansiPath.c_str(), 0, &err);
+  db = kvz_sqlite_open(path.c_str(), 0, &err);
   ASSERT_NE(db, nullptr);
   EXPECT_EQ(rows(db, "select a from t"), (Rows{{"я"}}));
   sqlite_close(db);
+}
+
+TEST(Open, WithoutCreateAMissingFileFailsAndStaysMissing) {
+  TempDir dir;
+  char* err = nullptr;
+  EXPECT_EQ(kvz_sqlite_open(dir.file("none.db").c_str(), 0, &err), nullptr);
+  ASSERT_NE(err, nullptr);
+  EXPECT_STREQ(err, "unable to open database file");
+  sqlite_freemem(err);
+  EXPECT_FALSE(fs::exists(dir.file("none.db")));
 }
 
 TEST(Open, FailsCleanlyWhereNothingCanBeCreated) {
@@ -90,10 +103,10 @@ TEST(Attach, OneTransactionCoversBothFiles) {
   char* err = nullptr;
   sqlite* db = sqlite_open(dir.file("main.db").c_str(), 0, &err);
   ASSERT_NE(db, nullptr);
-  // Quotes and Cyrillic in the path are data, never SQL.
-  std::string other = dir.path + "/" + ansi("д'ок\"1.db");
+  // Quotes, Cyrillic and letters outside windows-1251 in the path are data, never SQL.
+  std::string other = dir.path + "/д'ок\"é1.db";
+  sqlite_close(sqlite_open(other.c_str(), 0, &err));
   ASSERT_EQ(attach(db, other, "doc1"), "");
-  EXPECT_TRUE(fs::exists(dir.path + "/д'ок\"1.db"));
   rows(db, "CREATE TABLE t(a INTEGER); CREATE TABLE doc1.u(b INTEGER)");
 
   rows(db, "BEGIN; INSERT INTO t VALUES(1); INSERT INTO doc1.u VALUES(2); ROLLBACK");
@@ -118,9 +131,13 @@ TEST(Attach, RefusesBadSchemasAndFiles) {
   writeFile(dir.file("junk.db"), std::string(4096, 'j'));
   for (const char* schema : {"", "doc 1", "x; DROP TABLE t", "1doc", "\"q\"", "д"})
     EXPECT_NE(attach(m.db, dir.file("ok.db"), schema), "") << schema;
+  // A missing file is refused and not made.
+  EXPECT_EQ(attach(m.db, dir.file("ok.db"), "ok"), "unable to open database file");
   EXPECT_FALSE(fs::exists(dir.file("ok.db")));
   EXPECT_NE(attach(m.db, dir.file("junk.db"), "junk"), "");
   EXPECT_NE(attach(m.db, dir.path + "/none/x.db", "none"), "");
+  char* err = nullptr;
+  sqlite_close(sqlite_open(dir.file("ok.db").c_str(), 0, &err));
   EXPECT_EQ(attach(m.db, dir.file("ok.db"), "ok_2"), "");
   EXPECT_NE(attach(m.db, dir.file("ok.db"), "ok_2"), "");  // the name is taken
 }

@@ -351,6 +351,25 @@ TEST_F(StoredFile, OpensInTheViewerWithTheWarningAnsweredAndAnArgumentList) {
   EXPECT_TRUE(shown.contains("Не мога да отворя файла."));
 }
 
+// The stored name stays inside dataf/, but the file there is a link to one outside it.
+TEST_F(StoredFile, ALinkOutOfDatafIsNotOpened) {
+  installViewer("");
+  if (HasFatalFailure()) return;
+  userExec("UPDATE Settings SET Value='0' WHERE Key='OPT_ARWARNING'");
+  const QString outside = home.path() + "/outside.pdf";
+  ASSERT_TRUE(QFile::rename(file, outside));
+  ASSERT_TRUE(QFile::link(outside, file));
+  EXPECT_EQ(getOutOfDB(1), QString());
+  QString shown;
+  answerMessage(0, &shown);
+  QString tag = "D7";
+  QString hash = "top";
+  EXPECT_EQ(docNavigate(1, tag, "7", hash, QString(), 0), 0);
+  EXPECT_TRUE(shown.contains("Не мога да отворя файла."));
+  // The route ends before any viewer is started.
+  EXPECT_FALSE(QFile::exists(argsOut));
+}
+
 TEST_F(StoredFile, WithTheWarningSwitchedOffOpensWithoutAsking) {
   installViewer("");
   if (HasFatalFailure()) return;

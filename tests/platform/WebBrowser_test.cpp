@@ -408,6 +408,54 @@ TEST_F(WebBrowserTest, FindsNamedElementsThroughItsIndex) {
   EXPECT_EQ(browser.anchorAt(anchorPoint(QStringLiteral("връзка"))), QStringLiteral("#par-2"));
 }
 
+// Empty named elements next to each other, at the start and the end of a page: no marker stays in
+// the text, every name points inside the document, and Qt is never asked for a place outside it.
+TEST_F(WebBrowserTest, EmptyNamedElementsLeaveNoMarkerAndStayInsideTheDocument) {
+  static QStringList warnings;
+  warnings.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext&, const QString& m) { warnings << m; });
+  const struct {
+    QString body;
+    QStringList names;
+  } cases[] = {
+      {QStringLiteral("<b id=a></b><p id=b></p>"), {"a", "b"}},
+      {QStringLiteral("<i id=a></i><p id=b></p><p id=c></p><p>Текст</p>"), {"a", "b", "c"}},
+      {QStringLiteral("<p id=a></p><p id=b></p>"), {"a", "b"}},
+      {QStringLiteral("<p>Текст</p><p id=a></p><p id=b></p>"), {"a", "b"}},
+      {QStringLiteral("<p>Текст</p><b id=a></b>"), {"a"}},
+      {QStringLiteral("<a name=a></a><div id=b></div><span id=c></span>"), {"a", "b", "c"}},
+  };
+  for (const auto& c : cases) {
+    browser.setBodyHtml(c.body);
+    const QString raw = browser.document()->toRawText();
+    EXPECT_FALSE(std::any_of(raw.begin(), raw.end(), [](QChar ch) {
+      return ch.unicode() >= 0xE000 && ch.unicode() < 0xF900;
+    })) << c.body.toStdString();
+    for (const QString& name : c.names) {
+      const int at = browser.elementPosition(name);
+      EXPECT_GE(at, 0) << c.body.toStdString() << " " << name.toStdString();
+      EXPECT_LT(at, browser.document()->characterCount()) << c.body.toStdString();
+      EXPECT_TRUE(browser.scrollToElement(name)) << c.body.toStdString();
+    }
+  }
+  qInstallMessageHandler(previous);
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+// A script cut in two by another comes together when the inner one is taken out: it goes too.
+TEST_F(WebBrowserTest, ScriptsJoinedByTakingOutAnotherAreTakenOutToo) {
+  for (const QString& body :
+       {QStringLiteral("<p>Текст</p><scr<script></script>ipt>document.write('скрипт')</script>"),
+        QStringLiteral("<sc<scr<script>x</script>ipt></script>ript>alert('скрипт')</script>"),
+        QStringLiteral("<SCR<script></SCRIPT>IPT>скрипт")}) {
+    browser.setBodyHtml(body);
+    const QString text = browser.document()->toPlainText();
+    EXPECT_FALSE(text.contains(QStringLiteral("скрипт"))) << body.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("ipt>"))) << body.toStdString();
+  }
+}
+
 // A page as long as a real act: an element near its end stands at the top right after loading.
 TEST_F(WebBrowserTest, ScrollsFarIntoALongPageRightAfterItIsSet) {
   browser.Navigate(pagePath());

@@ -20,6 +20,7 @@
 #include "TestWindows.h"
 #include "Twips.h"
 #include "WebBrowser.h"
+#include "cDB.h"
 #include "cDBMul.h"
 #include "cWindowTypes.h"
 #include "cWindows.h"
@@ -31,6 +32,7 @@
 #include "frmSearch.h"
 #include "modListView.h"
 #include "modMain.h"
+#include "registerPersonalWindowTypes.h"
 #include "registerSearchWindowTypes.h"
 #include "stCalendar.h"
 
@@ -400,7 +402,8 @@ TEST_F(SearchWindowsTest, EachSearchLeavesAResultsWindowWhoseHitsOpen) {
   QTest::mouseClick(r->Command1, Qt::LeftButton);
   ASSERT_TRUE(waitActive(s));
 
-  // The personal folders are not in the program yet.
+  // Without the personal folders in the program the button says so.
+  cWindowTypes::remove(QStringLiteral("frmLichnaPapka"));
   {
     MsgAnswerer ok;
     front(r);
@@ -413,6 +416,20 @@ TEST_F(SearchWindowsTest, EachSearchLeavesAResultsWindowWhoseHitsOpen) {
     QTest::mouseClick(r->cmdAddCase, Qt::LeftButton);
     EXPECT_EQ(ok.texts, QStringList{QStringLiteral("Функцията все още не е налична.")});
   }
+  // With them, the selected hits become a new folder's documents.
+  registerPersonalWindowTypes();
+  front(r);
+  select(r, {0, 1});
+  QTest::mouseClick(r->cmdAddCase, Qt::LeftButton);
+  QWidget* folders = cWindows::find(QStringLiteral("frmLichnaPapka"));
+  ASSERT_TRUE(folders);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return folders->isVisible(); }));
+  QStringList rows;
+  if (auto rs =
+          getOptions().UserDB()->ExecQuery(QStringLiteral("SELECT dvi, tp FROM dfv ORDER BY dvi")))
+    for (const cDBRow& row : rs->Rows())
+      rows << row.Items().Item(1).text() + QLatin1Char('|') + row.Items().Item(2).text();
+  EXPECT_EQ(rows, QStringList({"30|4", "102|1"}));
 
   // Esc closes a results window.
   QPointer<frmResult> gone(r);

@@ -188,25 +188,44 @@ TEST_F(MessageTest, OnlySomeCaptionsMissing) {
   EXPECT_EQ(answer(4, clickCaption("Да")), vbYes);
 }
 
-TEST_F(MessageTest, HeightFollowsTheTextLength) {
+TEST_F(MessageTest, HeightFitsEveryLineOfTheText) {
+  // The fatal start-up message: its last lines were cut off when the height followed the length.
+  const QString fatal = QStringLiteral(
+      "Проблем при стартирането на Маровинтра 6\r\nВъзможно е програмата да е била затворена "
+      "неправилно. \r\nМоля рестартирайте компютъра си.\r\nГрешка # 9\r\nDatabaseOpen0\r\n\r\n"
+      "unable to open database file");
   const struct {
-    int length;
-    int heightTw;
-  } cases[] = {{0, 1800}, {30, 1800}, {118, 1800}, {119, 1804}, {200, 2695}};
+    QString text;
+    bool shortText;  // fits in the smallest window
+  } cases[] = {{QString(), true},
+               {QString(30, QChar(u'ж')), true},
+               {QString(200, QChar(u'ж')), false},
+               {QStringLiteral("ред\n").repeated(12), false},
+               {fatal, false}};
   for (const auto& c : cases) {
     frmMessage m;
-    m.setText(QString(c.length, QChar(u'ж')));
-    EXPECT_EQ(m.heightTw(), c.heightTw) << c.length;
-    const int buttonTopPx = qRound((c.heightTw - 975) / 15.0);
+    m.setText(c.text);
+    const QLabel* label = m.lblText();
+    // What the text takes at the label's width and font, measured apart from the window.
+    const int needPx = label->fontMetrics()
+                           .boundingRect(QRect(0, 0, label->width(), 100000),
+                                         Qt::TextWordWrap | Qt::AlignLeft, c.text)
+                           .height();
+    EXPECT_GE(label->height(), needPx) << c.text.toStdString();
+    if (c.shortText) {
+      EXPECT_EQ(m.heightTw(), 1800) << c.text.toStdString();
+    }
+    const int buttonTopPx = qRound((m.heightTw() - 975) / 15.0);
     for (int i = 0; i < 3; ++i) {
-      EXPECT_NEAR(m.cmdBtn(i)->y(), buttonTopPx, 1) << c.length;
+      EXPECT_NEAR(m.cmdBtn(i)->y(), buttonTopPx, 1) << c.text.toStdString();
       EXPECT_EQ(m.cmdBtn(i)->size(), QSize(81, 25));
     }
-    EXPECT_NEAR(m.lblText()->height(), (c.heightTw - 1100) / 15.0, 1) << c.length;
+    EXPECT_NEAR(label->height(), (m.heightTw() - 1100) / 15.0, 1) << c.text.toStdString();
     EXPECT_EQ(m.width(), 5235 / 15);
-    // The buttons and the label stay inside the window.
+    // The buttons lie below the label, and both inside the window.
+    EXPECT_LT(label->geometry().bottom(), m.cmdBtn(0)->y());
     EXPECT_LE(m.cmdBtn(0)->geometry().bottom(), m.height());
-    EXPECT_LE(m.lblText()->geometry().right(), m.width());
+    EXPECT_LE(label->geometry().right(), m.width());
   }
 }
 

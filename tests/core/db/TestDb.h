@@ -2,6 +2,7 @@
 // the classes under test in a temporary folder.
 #pragma once
 
+#include <QFile>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -41,4 +42,13 @@ inline void createDocumentTables(cDBMul& db) {
   }
 }
 
-inline QString documentBase(const QTemporaryDir& dir) { return dir.path() + "/MrvDb.db"; }
+// The base path of the six document files in the folder; the missing ones are made as empty
+// files (an empty file is an empty database), since opening them never creates one.
+inline QString documentBase(const QTemporaryDir& dir) {
+  const QString base = dir.path() + "/MrvDb.db";
+  for (int n = 0; n < 6; ++n) {
+    QFile file(base + QString::number(n));
+    if (!file.exists()) file.open(QIODevice::WriteOnly);
+  }
+  return base;
+}

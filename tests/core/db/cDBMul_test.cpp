@@ -48,9 +48,29 @@ TEST(DocumentDbClosed, AnswersNothingAndStaysSilent) {
   EXPECT_TRUE(log.events.isEmpty());
 }
 
+// The document files are the program's: a missing one is reported, never made empty.
+TEST(DocumentDbOpen, AMissingFileIsReportedAndNotMade) {
+  QTemporaryDir dir;
+  const QString base = documentBase(dir);
+  for (const int n : {0, 4}) {
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(QFile::remove(base + QString::number(n)));
+    cDBMul db;
+    ErrorLog log(db);
+    db.OpenDB(base);
+    ASSERT_EQ(log.events.size(), 1);
+    EXPECT_EQ(log.events[0].sql, "DatabaseOpen" + QString::number(n));
+    EXPECT_FALSE(QFile::exists(base + QString::number(n)));
+    EXPECT_FALSE(db.ExecNonQuery("CREATE TABLE t (a)"));
+    db.CloseDB();
+    QFile(base + QString::number(n)).open(QIODevice::WriteOnly);
+  }
+}
+
 TEST(DocumentDbOpen, FilesThatCannotBeOpened) {
   QTemporaryDir dir;
   const QString base = documentBase(dir);
+  ASSERT_TRUE(QFile::remove(base + "3"));
   ASSERT_TRUE(QDir().mkdir(base + "3"));  // a folder where file 3 should be
   QFile junk(base + "5");
   ASSERT_TRUE(junk.open(QIODevice::WriteOnly));

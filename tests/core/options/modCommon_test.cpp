@@ -61,6 +61,38 @@ TEST(ConfinedPath, NamesStayInsideTheirFolder) {
   }
 }
 
+// Links inside the folder are judged where they lead: out of it is refused like "..".
+TEST(ConfinedPath, RefusesLinksThatLeadOutOfTheFolder) {
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  const QString folder = home.filePath("dataf");
+  QDir().mkpath(folder + "/sub");
+  QDir().mkpath(home.filePath("outside"));
+  for (const QString& f : {folder + "/in.pdf", home.filePath("outside/secret.pdf")}) {
+    QFile file(f);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  ASSERT_TRUE(QFile::link(home.filePath("outside/secret.pdf"), folder + "/out.pdf"));
+  ASSERT_TRUE(QFile::link(home.filePath("outside"), folder + "/outdir"));
+  ASSERT_TRUE(QFile::link(folder + "/in.pdf", folder + "/sub/alias.pdf"));
+  ASSERT_TRUE(QFile::link(home.filePath("outside/gone.pdf"), folder + "/dangling.pdf"));
+  const struct {
+    const char* name;
+    bool kept;
+  } cases[] = {
+      {"in.pdf", true},          {"sub/alias.pdf", true}, {"new.pdf", true},
+      {"sub/new/x.pdf", true},   {"out.pdf", false},      {"outdir/secret.pdf", false},
+      {"outdir/new.pdf", false}, {"outdir", false},       {"dangling.pdf", false},
+  };
+  for (const auto& c : cases) {
+    const QString got = confinedPath(folder, c.name);
+    if (c.kept)
+      EXPECT_EQ(got, folder + "/" + c.name) << c.name;
+    else
+      EXPECT_TRUE(got.isNull()) << c.name << " gave " << got.toStdString();
+  }
+}
+
 TEST(SqlText, QuotesAndDoublesApostrophes) {
   EXPECT_EQ(sqlText(""), "''");
   EXPECT_EQ(sqlText("O'Brien"), "'O''Brien'");

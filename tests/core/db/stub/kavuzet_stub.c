@@ -3,11 +3,12 @@
 
 typedef struct sqlite sqlite;
 
-__attribute__((visibility("default"))) sqlite* sqlite_open(const char* name, int mode, char** err) {
+__attribute__((visibility("default"))) sqlite* kvz_sqlite_open(const char* name, int create,
+                                                               char** err) {
   (void)name;
-  (void)mode;
+  (void)create;
   (void)err;
-  return (sqlite*)&sqlite_open;
+  return (sqlite*)&kvz_sqlite_open;
 }
 
 __attribute__((visibility("default"))) void sqlite_close(sqlite* db) { (void)db; }

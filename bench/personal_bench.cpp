@@ -1,0 +1,293 @@
+// Speed of the personal tools on a generated database, each beside its floor in the same run:
+// the calendar page of a month with 3,000 entries (100,000 calendar rows) beside its statement
+// through sqlite3_get_table and one setHtml of the final page; a folder of 5,000 act versions
+// beside the same statements through sqlite3_get_table and filling a list with the same texts;
+// the change marking over 20,000 watches beside its statements alone.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTreeWidget>
+#include <random>
+
+#include "Cp1251.h"
+#include "Fixture.h"
+#include "ModStaticOptions.h"
+#include "NullMainForm.h"
+#include "SyntheticGenerator.h"
+#include "WebBrowser.h"
+#include "cDBMul.h"
+#include "cKeyedTree.h"
+#include "clsOptions.h"
+#include "frmCalendar.h"
+#include "frmLichnaPapka.h"
+#include "modDateCode.h"
+#include "modFunctions.h"
+
+namespace {
+
+constexpr int kMonthEntries = 3000;
+constexpr int kCalendarRows = 100000;
+constexpr int kFolderEntries = 5000;
+constexpr int kWatches = 20000;
+
+// The rows of a statement through SQLite's own sqlite3_get_table, as windows-1251 texts.
+QList<QStringList> getTable(sqlite3* db, const QByteArray& sql) {
+  char** table = nullptr;
+  int rows = 0, cols = 0;
+  QList<QStringList> out;
+  if (sqlite3_get_table(db, sql.constData(), &table, &rows, &cols, nullptr) != SQLITE_OK)
+    return out;
+  out.reserve(rows);
+  for (int r = 1; r <= rows; ++r) {
+    QStringList cells;
+    for (int c = 0; c < cols; ++c)
+      cells << mrv::fromAnsi(table[r * cols + c] ? table[r * cols + c] : "");
+    out << cells;
+  }
+  sqlite3_free_table(table);
+  return out;
+}
+
+void exec(sqlite3* db, const QByteArray& sql) {
+  sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+}
+
+class BenchMain : public NullMainForm {
+ public:
+  BenchMain() {
+    month = 3;
+    year = 2007;
+  }
+};
+
+struct World {
+  QTemporaryDir home;
+  BenchMain main;
+  QString file0;
+  QString userFile;
+  QString monthSql;
+  World() {
+    qputenv("MAROVINTA_HOME", home.path().toUtf8());
+    QDir(home.path()).mkpath(QStringLiteral("DB"));
+    QDir(home.path()).mkpath(QStringLiteral("HTML"));
+    QFile::copy(QStringLiteral(MRV_SOURCE_DIR "/data/html/empty.htm"),
+                home.filePath(QStringLiteral("HTML/empty.htm")));
+    WebBrowser::setRootFolder(home.path());
+    setMainForm(&main);
+    gDBPath = home.filePath(QStringLiteral("DB/MrvDb.db"));
+    file0 = gDBPath + QLatin1Char('0');
+    userFile = home.filePath(QStringLiteral("DB/UserDb.db"));
+    mrv::fixture::GenOptions o;
+    o.docs = 1000;
+    o.versions = kFolderEntries + 200;
+    o.articles = 10;
+    o.paragraphs = 1;
+    o.links = 0;
+    QString error;
+    if (!mrv::fixture::generateDocumentDatabase(gDBPath, o, &error) ||
+        !mrv::fixture::buildUserDatabase(userFile, QString(), true, &error))
+      qFatal("%s", qPrintable(error));
+    fillCalendar();
+    fillFolder();
+    fillWatches();
+  }
+  void fillCalendar() {
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(file0).constData(), &db);
+    exec(db, "BEGIN");
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO tc VALUES (?,?,?)", -1, &st, nullptr);
+    std::mt19937 rnd(7);
+    const QDate first(1995, 1, 1);
+    for (int i = 0; i < kCalendarRows; ++i) {
+      QDate day;
+      int kind = 1;
+      if (i < kMonthEntries) {
+        day = QDate(2007, 3, 1 + i % 31);
+      } else {
+        do day = first.addDays(int(rnd() % 12000));
+        while (day.year() == 2007 && day.month() == 3);
+        kind = 1 + int(rnd() % 5);
+      }
+      const QByteArray code = encodeDate(day.toString(Qt::ISODate)).toLatin1();
+      const QByteArray text =
+          mrv::toAnsi(QStringLiteral("Срок за подаване на декларация № %1 по чл. %2 от закона")
+                          .arg(i)
+                          .arg(i % 90));
+      sqlite3_bind_text(st, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_text(st, 2, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_int(st, 3, kind);
+      sqlite3_step(st);
+      sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    exec(db, "COMMIT");
+    sqlite3_close(db);
+    monthSql =
+        QStringLiteral(
+            "SELECT nt, dt FROM tc WHERE  dt >='%1' AND dt <= '%2'  AND tp='1' ORDER BY dt ASC")
+            .arg(encodeDate(QStringLiteral("2007-03-01")),
+                 encodeDate(QStringLiteral("2007-03-31")));
+  }
+  void fillFolder() {
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(userFile).constData(), &db);
+    exec(db,
+         "BEGIN; INSERT INTO fv VALUES (1,0,'Papka'); INSERT INTO fv VALUES (2,1,'Big');"
+         "INSERT INTO fv VALUES (3,1,'Empty');");
+    for (int i = 1; i <= kFolderEntries; ++i)
+      exec(db, QByteArray("INSERT INTO dfv VALUES (NULL, 2, ") + QByteArray::number(i) + ", 1)");
+    exec(db, "COMMIT");
+    sqlite3_close(db);
+  }
+  // Watches of elements that are still in their act's latest version, so nothing is marked.
+  void fillWatches() {
+    sqlite3* db0 = nullptr;
+    sqlite3_open(QFile::encodeName(file0).constData(), &db0);
+    const QList<QStringList> acts =
+        getTable(db0, "SELECT id, lvi, tid FROM dt WHERE tp=1 AND lvi>0 AND tid BETWEEN 1 AND 5");
+    QList<QStringList> watches;
+    for (const QStringList& act : acts) {
+      sqlite3* dbn = nullptr;
+      sqlite3_open(QFile::encodeName(gDBPath + act[2]).constData(), &dbn);
+      for (const QStringList& e : getTable(
+               dbn, "SELECT eid FROM ds" + act[2].toLatin1() + " WHERE dvi=" + act[1].toLatin1()))
+        watches << QStringList{act[0], act[1], e[0]};
+      sqlite3_close(dbn);
+      if (watches.size() >= kWatches) break;
+    }
+    exec(db0, "BEGIN");
+    for (int i = 0; i < kWatches && !watches.isEmpty(); ++i) {
+      const QStringList& w = watches[i % watches.size()];
+      exec(db0, QStringLiteral("INSERT INTO nd VALUES (NULL, %1, %2, %3, 'N')")
+                    .arg(w[0], w[1], w[2])
+                    .toLatin1());
+    }
+    exec(db0, "COMMIT");
+    sqlite3_close(db0);
+  }
+};
+
+World& world() {
+  static int argc = 1;
+  static char name[] = "personal_bench";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+  static World w;
+  return w;
+}
+
+sqlite3* openRead(const QString& file) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  return db;
+}
+
+void BM_CalendarBuildPage(benchmark::State& state) {
+  world();
+  frmCalendar cal;
+  QCoreApplication::processEvents();
+  for (auto _ : state) cal.buildPage();
+  state.counters["bytes"] = double(cal.WebBrowser1->bodyHtml().size());
+}
+BENCHMARK(BM_CalendarBuildPage)->Unit(benchmark::kMillisecond);
+
+void BM_CalendarFloor_SqlAndSetHtml(benchmark::State& state) {
+  world();
+  QString page;
+  {
+    frmCalendar cal;
+    QCoreApplication::processEvents();
+    cal.buildPage();
+    page = cal.WebBrowser1->bodyHtml();
+  }
+  sqlite3* db = openRead(world().file0);
+  const QByteArray sql = mrv::toAnsi(world().monthSql);
+  QTextBrowser browser;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(getTable(db, sql));
+    browser.setHtml(QStringLiteral("<html><body>") + page + QStringLiteral("</body></html>"));
+    // The page laid out, as the window's message passes lay out its own.
+    benchmark::DoNotOptimize(browser.document()->pageCount());
+    QCoreApplication::processEvents();
+  }
+  sqlite3_close(db);
+}
+BENCHMARK(BM_CalendarFloor_SqlAndSetHtml)->Unit(benchmark::kMillisecond);
+
+void BM_ListFolder(benchmark::State& state) {
+  world();
+  frmLichnaPapka win;
+  QTreeWidgetItem* big = win.tvwCategories->find(QStringLiteral("key2"));
+  QTreeWidgetItem* empty = win.tvwCategories->find(QStringLiteral("key3"));
+  for (auto _ : state) {
+    win.listFolder(empty);
+    win.listFolder(big);
+  }
+  state.counters["entries"] = win.ListView1->topLevelItemCount();
+}
+BENCHMARK(BM_ListFolder)->Unit(benchmark::kMillisecond);
+
+void BM_ListFolderFloor_GetTableAndFill(benchmark::State& state) {
+  world();
+  sqlite3* user = openRead(world().userFile);
+  sqlite3* db0 = openRead(world().file0);
+  QTreeWidget list;
+  for (auto _ : state) {
+    list.clear();
+    for (const QStringList& row : getTable(user, "SELECT dvi, tp FROM dfv WHERE fid = 2")) {
+      const QByteArray id = row[0].toLatin1();
+      const QList<QStringList> title = getTable(
+          db0, "SELECT dt.tt FROM dv LEFT JOIN dt ON dti=dt.id WHERE dv.id=" + id + " LIMIT 1");
+      const QList<QStringList> version =
+          getTable(db0, "SELECT dv, vtd AS year FROM dv WHERE id=" + id + " LIMIT 1");
+      QString text = title.isEmpty() ? QString() : title[0][0];
+      if (!version.isEmpty())
+        text += QStringLiteral(" - ДВ бр. ") + version[0][0] + QStringLiteral(" от ") +
+                QString::number(fromBase(version[0][1], 36)).left(4) + QStringLiteral(" г.");
+      auto* item = new QTreeWidgetItem(&list);
+      item->setText(0, text);
+      item->setData(0, Qt::UserRole, QStringLiteral("V") + row[0]);
+    }
+  }
+  sqlite3_close(user);
+  sqlite3_close(db0);
+}
+BENCHMARK(BM_ListFolderFloor_GetTableAndFill)->Unit(benchmark::kMillisecond);
+
+void BM_CheckWatchedChanges(benchmark::State& state) {
+  world();
+  for (auto _ : state) benchmark::DoNotOptimize(checkWatchedChanges());
+}
+BENCHMARK(BM_CheckWatchedChanges)->Unit(benchmark::kMillisecond);
+
+void BM_CheckWatchedChangesFloor_SqlAlone(benchmark::State& state) {
+  world();
+  sqlite3* db[6] = {};
+  for (int k = 0; k < 6; ++k) db[k] = openRead(gDBPath + QString::number(k));
+  for (auto _ : state) {
+    const QList<QStringList> rows =
+        getTable(db[0],
+                 "SELECT nd.id, nd.cid, dt.tid AS ttid, lvi FROM nd LEFT JOIN dt ON nd.tid=dt.id "
+                 "ORDER BY dt.tid, vid");
+    for (const QStringList& r : rows) {
+      const int n = r[2].toInt();
+      if (n < 1 || n > 5) continue;
+      benchmark::DoNotOptimize(getTable(db[n], "SELECT eid  FROM ds" + r[2].toLatin1() +
+                                                   " WHERE dvi=" + r[3].toLatin1() +
+                                                   " AND eid=" + r[1].toLatin1() + " LIMIT 1"));
+    }
+  }
+  for (sqlite3* d : db) sqlite3_close(d);
+}
+BENCHMARK(BM_CheckWatchedChangesFloor_SqlAlone)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
