@@ -12,13 +12,15 @@
 #include "modMain.h"
 #include "registerLookupWindowTypes.h"
 #include "registerPersonalWindowTypes.h"
-#include "registerVersionWindowTypes.h"
+#include "registerSearchWindowTypes.h"
 #include "registerUpdateWindowTypes.h"
+#include "registerVersionWindowTypes.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   app.setQuitOnLastWindowClosed(false);
   registerMainWindowTypes();
+  registerSearchWindowTypes();
   registerLookupWindowTypes();
   registerPersonalWindowTypes();
   registerVersionWindowTypes();

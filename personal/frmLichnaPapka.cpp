@@ -56,14 +56,6 @@ QString replaceCount(QString text, qint64 n) {
 
 }  // namespace
 
-qint32 countSelectedItems(const QTreeWidget* list) {
-  if (!list) return 0;
-  qint32 n = 0;
-  for (int i = 0; i < list->topLevelItemCount(); ++i)
-    if (list->topLevelItem(i)->isSelected()) ++n;
-  return n;
-}
-
 frmLichnaPapka::frmLichnaPapka(QWidget* parent)
     : QWidget(
           parent ? parent : (gMainForm() ? gMainForm()->window() : nullptr),

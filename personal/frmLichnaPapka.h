@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "IPersonalFolderForm.h"
+#include "modListView.h"
 
 class QLabel;
 class QLineEdit;
@@ -18,9 +19,6 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class cKeyedTree;
 class frmDocSelect;
-
-// The number of selected entries of a list view.
-qint32 countSelectedItems(const QTreeWidget* list);
 
 class frmLichnaPapka : public QWidget, public IPersonalFolderForm {
   Q_OBJECT

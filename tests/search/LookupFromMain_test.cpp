@@ -8,7 +8,6 @@
 #include <QToolBar>
 
 #include "LookupTestEnv.h"
-#include "SearchStandIn.h"
 #include "cSimpleCombo.h"
 #include "cSingleInstance.h"
 #include "cWindowTypes.h"
@@ -18,6 +17,7 @@
 #include "frmDictionary.h"
 #include "frmMDIForm.h"
 #include "frmMain.h"
+#include "frmSearch.h"
 #include "frmSydebniReshenia.h"
 #include "modMain.h"
 #include "registerLookupWindowTypes.h"

@@ -42,9 +42,10 @@ void MsgAnswerer::queueAnswer(frmMessage* box) {
 void MsgAnswerer::answer(frmMessage* box) {
   texts << box->lblText()->text();
   titles << box->windowTitle();
+  const QString caption = m_turns.isEmpty() ? m_caption : m_turns.takeFirst();
   for (int i = 0; i < 3; ++i) {
     QPushButton* b = box->cmdBtn(i);
-    if (b->isVisible() && (m_caption.isEmpty() || b->text() == m_caption)) {
+    if (b->isVisible() && (caption.isEmpty() || b->text() == caption)) {
       b->click();
       return;
     }

@@ -14,6 +14,8 @@ class MsgAnswerer : public QObject {
   explicit MsgAnswerer(QString caption = QString());
   ~MsgAnswerer() override;
   void setCaption(const QString& caption) { m_caption = caption; }
+  // The next boxes are answered with these captions in turn, then with the one caption again.
+  void answerInTurn(const QStringList& captions) { m_turns = captions; }
 
   QStringList texts;
   QStringList titles;
@@ -26,4 +28,5 @@ class MsgAnswerer : public QObject {
   void answer(frmMessage* box);
 
   QString m_caption;
+  QStringList m_turns;
 };

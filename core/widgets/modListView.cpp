@@ -1,0 +1,12 @@
+// List view helpers (see modListView.h).
+#include "modListView.h"
+
+#include <QTreeWidget>
+
+qint32 countSelectedItems(const QTreeWidget* list) {
+  if (!list) return 0;
+  qint32 n = 0;
+  for (int i = 0; i < list->topLevelItemCount(); ++i)
+    if (list->topLevelItem(i)->isSelected()) ++n;
+  return n;
+}
