@@ -8,10 +8,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 mkdir -p sub && printf 'first\r\nsecond\n' > a.txt && printf 'x%.0s' {1..300} > sub/b.txt
-zip -q -0 "$here/corpus/zip_fuzz/stored.zip" a.txt sub/b.txt
-zip -q -9 "$here/corpus/zip_fuzz/deflated.zip" a.txt sub/b.txt
-zip -q -fd "$here/corpus/zip_fuzz/descriptor.zip" a.txt
-python3 - "$here/corpus/zip_fuzz/python.zip" <<'PY'
+zip -q -0 "$here/corpus/zip/stored.zip" a.txt sub/b.txt
+zip -q -9 "$here/corpus/zip/deflated.zip" a.txt sub/b.txt
+zip -q -fd "$here/corpus/zip/descriptor.zip" a.txt
+python3 - "$here/corpus/zip/python.zip" <<'PY'
 import sys, zipfile
 z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)
 z.writestr('закон.txt', b'utf-8 name')
@@ -29,5 +29,5 @@ DELETE FROM ds3 WHERE id=1;
 -- mvu file: 7|1|a.pdf|p1.gif|i|content.bin
 SQL
 "$build/tools/mvupack" pkg.mvu s1.sql
-cp pkg.mvu "$here/corpus/zip_fuzz/package.mvu"
-unzip -q -o pkg.mvu && cp s1.upd "$here/corpus/update_script_fuzz/s1.upd"
+cp pkg.mvu "$here/corpus/zip/package.mvu"
+unzip -q -o pkg.mvu && cp s1.upd "$here/corpus/update_script/s1.upd"
