@@ -1031,8 +1031,9 @@ void frmMDIForm::restoreChildrenOf(QWidget* oForm) {
 
 void frmMDIForm::setMainToBottom(bool bSetToBottom) {
   if (!bSetToBottom) return;
+  // Only a search window that is open is put away: making one here would take the activation.
   step([&] {
-    if (QWidget* search = loadWindow(kSearch)) {
+    if (QWidget* search = cWindows::find(kSearch)) {
       setMinimized(search);
       frameOf(search)->hide();
     }

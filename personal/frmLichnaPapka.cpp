@@ -129,7 +129,12 @@ frmLichnaPapka::frmLichnaPapka(QWidget* parent)
   Form_Load();
 }
 
-frmLichnaPapka::~frmLichnaPapka() = default;
+frmLichnaPapka::~frmLichnaPapka() {
+  // The trees go with the widget base, after this window has ended: what they say then
+  // reaches nothing of it.
+  tvwCategories->disconnect(this);
+  ListView1->disconnect(this);
+}
 
 // ------------------------------------------------------------------------------- Life cycle
 

@@ -326,8 +326,12 @@ TEST_F(MainWindowTest, LaterActivationsOfTheInfoWindowClearTheWorkArea) {
   EXPECT_FALSE(doc->parentWidget()->isMinimized());
   main->setMainToBottom(true);
   EXPECT_TRUE(doc->parentWidget()->isMinimized());
-  QWidget* search = cWindows::find("frmSearch");
+  // No search window is made only to be put away; an open one is hidden.
+  EXPECT_EQ(cWindows::find("frmSearch"), nullptr);
+  QWidget* search = main->loadWindow("frmSearch");
   ASSERT_TRUE(search);
+  search->show();
+  main->setMainToBottom(true);
   EXPECT_FALSE(search->isVisible());
 }
 
