@@ -25,10 +25,7 @@ class SearchSqlTest : public TestHome {
  protected:
   void SetUp() override {
     TestHome::SetUp();
-    buildDocDb(searchDocFiles());
-    buildUserDb();
-    gDBPath = docDbBase();
-    resetOptionsForTesting();
+    openDatabases(searchDocFiles());
   }
   static cSearchSQL::Options defaults(const QString& text) {
     cSearchSQL::Options o;

@@ -82,13 +82,9 @@ class VersionWindowsTest : public TestHome {
       ASSERT_TRUE(src.open(QIODevice::ReadOnly));
       files << QString::fromUtf8(src.readAll());
     }
-    buildDocDb(files);
+    openDatabases(
+        files, QStringLiteral("UPDATE Settings SET Value='1' WHERE Key='ShowEvents';") + userSql());
     if (HasFatalFailure()) return;
-    buildUserDb(QStringLiteral("UPDATE Settings SET Value='1' WHERE Key='ShowEvents';") +
-                userSql());
-    if (HasFatalFailure()) return;
-    gDBPath = docDbBase();
-    resetOptionsForTesting();
     WebBrowser::setRootFolder(h);
     gMDIClosed = false;
     frmSearch::opened.clear();
@@ -106,10 +102,7 @@ class VersionWindowsTest : public TestHome {
   }
   void TearDown() override {
     delete mdi.data();
-    QList<QPointer<QWidget>> left;
-    for (QWidget* w : cWindows::all()) left << w;
-    for (const auto& w : left) delete w.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TestWindows::deleteAll();
     TestHome::TearDown();
   }
   virtual QString userSql() const { return QString(); }
