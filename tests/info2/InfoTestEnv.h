@@ -13,12 +13,11 @@
 #include "ModStaticOptions.h"
 #include "NullMainForm.h"
 #include "OpeningInfoForm.h"
+#include "QStringPrinter.h"
 #include "QtTestApp.h"
 #include "TestHome.h"
 #include "WebBrowser.h"
 #include "clsOptions.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // Made before any fixture, whose members are widgets.
 inline const auto* const gInfoTestApp =

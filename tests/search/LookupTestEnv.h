@@ -24,6 +24,7 @@
 #include "ModStaticOptions.h"
 #include "NullMainForm.h"
 #include "OpeningInfoForm.h"
+#include "QStringPrinter.h"
 #include "QtTestApp.h"
 #include "TestHome.h"
 #include "TestWindows.h"
@@ -31,8 +32,6 @@
 #include "clsFontDialog.h"
 #include "clsOptions.h"
 #include "modDateCode.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 inline const auto* const gLookupTestApp =
     ::testing::AddGlobalTestEnvironment(new QtTestApp("lookup_test"));

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "ModStaticOptions.h"
+#include "QStringPrinter.h"
 #include "QtTestApp.h"
 #include "SearchFixture.h"
 #include "TestHome.h"
@@ -14,8 +15,6 @@
 #include "cSearchSQL.h"
 #include "clsOptions.h"
 #include "frmResult.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

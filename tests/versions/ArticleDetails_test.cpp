@@ -13,14 +13,13 @@
 #include "ModStaticOptions.h"
 #include "NullMainForm.h"
 #include "OpeningInfoForm.h"
+#include "QStringPrinter.h"
 #include "QtTestApp.h"
 #include "TestHome.h"
 #include "cWindows.h"
 #include "clsOptions.h"
 #include "frmChenDetails.h"
 #include "modDateCode.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

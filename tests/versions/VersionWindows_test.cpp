@@ -23,6 +23,7 @@
 #include "IMainForm.h"
 #include "ISearchForm.h"
 #include "ModStaticOptions.h"
+#include "QStringPrinter.h"
 #include "QtTestApp.h"
 #include "TestHome.h"
 #include "TestWindows.h"
@@ -44,8 +45,6 @@
 #include "modLocalFind.h"
 #include "modMain.h"
 #include "registerVersionWindowTypes.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // The search window's place: it records what it is asked to open.
 class frmSearch : public QWidget, public ISearchForm {
