@@ -25,8 +25,6 @@
 #include "clsOptions.h"
 #include "frmMessage.h"
 
-// Readable failures for texts.
-
 // The main window as the calculators see it: its today and a work area for child windows.
 class StandInMain : public NullMainForm {
  public:

@@ -14,8 +14,6 @@
 #include "QStringPrinter.h"
 #include "cDBMul.h"
 
-// Readable failures for texts.
-
 // The main window as the pages see it: only its past-date text is asked for.
 class FakeMainForm : public NullMainForm {
  public:
