@@ -2,14 +2,11 @@
 // documents, one document with 20,000 incoming links): each step beside its SQL alone.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include "GeneratedHome.h"
 #include "ModStaticOptions.h"
 #include "NullInfoForm.h"
-#include "SyntheticGenerator.h"
 #include "cDBMul.h"
 #include "cInfoPane.h"
 #include "clsOptions.h"
@@ -18,25 +15,17 @@
 namespace {
 
 struct World {
-  QTemporaryDir home;
+  // Every act's paragraph links document 1 once: one article each gives 40,000 such links,
+  // of which every second is dropped below.
+  GeneratedHome home{{.docs = 50000,
+                      .versions = 50000,
+                      .articles = 1,
+                      .paragraphs = 1,
+                      .links = 1,
+                      .categories = 5000}};
   NullInfoForm info;
   int incoming = 0;
   World() {
-    qputenv("MAROVINTA_HOME", home.path().toUtf8());
-    QDir(home.path()).mkpath(QStringLiteral("DB"));
-    mrv::fixture::GenOptions o;
-    o.categories = 5000;
-    o.docs = 50000;
-    o.versions = 50000;
-    // Every act's paragraph links document 1 once: one article each gives 40,000 such links,
-    // of which every second is dropped below.
-    o.articles = 1;
-    o.paragraphs = 1;
-    o.links = 1;
-    gDBPath = home.filePath(QStringLiteral("DB/MrvDb.db"));
-    QString error;
-    if (!mrv::fixture::generateDocumentDatabase(gDBPath, o, &error))
-      qFatal("%s", qPrintable(error));
     setInfoForm(&info);
     db().ExecNonQuery(QStringLiteral("DELETE FROM el WHERE dti=1 AND id % 2 = 0"), false, 0);
     incoming = db().GetSingleValue(QStringLiteral("SELECT count(*) FROM el WHERE dti=1"),
@@ -52,14 +41,7 @@ struct World {
   }
 };
 
-World& world() {
-  static int argc = 1;
-  static char name[] = "info_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  static World w;
-  return w;
-}
+World& world() { return GeneratedHome::world<World>("info_bench"); }
 
 void BM_FillTree(benchmark::State& state) {
   world();  // the application object comes before the first widget

@@ -5,15 +5,12 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
-#include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QListWidget>
-#include <QTemporaryDir>
 
 #include "Cp1251.h"
+#include "GeneratedHome.h"
 #include "ModStaticOptions.h"
-#include "SyntheticGenerator.h"
 #include "cDBMul.h"
 #include "clsOptions.h"
 #include "frmAbrev.h"
@@ -24,35 +21,18 @@ namespace {
 const QString kTyped = QStringLiteral("ЗСП-12345");
 
 struct World {
-  QTemporaryDir home;
+  GeneratedHome home{{.docs = 50000,
+                      .versions = 100000,
+                      .articles = 1,
+                      .paragraphs = 1,
+                      .links = 1,
+                      .categories = 100}};
   sqlite3* raw = nullptr;
-  World() {
-    qputenv("MAROVINTA_HOME", home.path().toUtf8());
-    QDir(home.path()).mkpath(QStringLiteral("DB"));
-    mrv::fixture::GenOptions o;
-    o.docs = 50000;
-    o.versions = 100000;
-    o.articles = 1;
-    o.paragraphs = 1;
-    o.links = 1;
-    o.categories = 100;
-    gDBPath = home.filePath(QStringLiteral("DB/MrvDb.db"));
-    QString error;
-    if (!mrv::fixture::generateDocumentDatabase(gDBPath, o, &error))
-      qFatal("%s", qPrintable(error));
-    sqlite3_open(QFile::encodeName(gDBPath + QLatin1Char('0')).constData(), &raw);
-  }
+  World() { sqlite3_open(QFile::encodeName(gDBPath + QLatin1Char('0')).constData(), &raw); }
   ~World() { sqlite3_close(raw); }
 };
 
-World& world() {
-  static int argc = 1;
-  static char name[] = "lookup_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  static World w;
-  return w;
-}
+World& world() { return GeneratedHome::world<World>("lookup_bench"); }
 
 QString pattern(const benchmark::State& state) {
   return kTyped.left(int(state.range(0))) + QLatin1Char('%');

@@ -7,19 +7,17 @@
 #include <sqlite3.h>
 
 #include <QAbstractTextDocumentLayout>
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTreeWidget>
 #include <random>
 
 #include "Cp1251.h"
 #include "Fixture.h"
+#include "GeneratedHome.h"
 #include "ModStaticOptions.h"
 #include "NullMainForm.h"
-#include "SyntheticGenerator.h"
 #include "WebBrowser.h"
 #include "cDBMul.h"
 #include "cKeyedTree.h"
@@ -67,31 +65,25 @@ class BenchMain : public NullMainForm {
 };
 
 struct World {
-  QTemporaryDir home;
+  GeneratedHome home{{.docs = 1000,
+                      .versions = kFolderEntries + 200,
+                      .articles = 10,
+                      .paragraphs = 1,
+                      .links = 0}};
   BenchMain main;
   QString file0;
   QString userFile;
   QString monthSql;
   World() {
-    qputenv("MAROVINTA_HOME", home.path().toUtf8());
-    QDir(home.path()).mkpath(QStringLiteral("DB"));
     QDir(home.path()).mkpath(QStringLiteral("HTML"));
     QFile::copy(QStringLiteral(MRV_SOURCE_DIR "/data/html/empty.htm"),
                 home.filePath(QStringLiteral("HTML/empty.htm")));
     WebBrowser::setRootFolder(home.path());
     setMainForm(&main);
-    gDBPath = home.filePath(QStringLiteral("DB/MrvDb.db"));
     file0 = gDBPath + QLatin1Char('0');
     userFile = home.filePath(QStringLiteral("DB/UserDb.db"));
-    mrv::fixture::GenOptions o;
-    o.docs = 1000;
-    o.versions = kFolderEntries + 200;
-    o.articles = 10;
-    o.paragraphs = 1;
-    o.links = 0;
     QString error;
-    if (!mrv::fixture::generateDocumentDatabase(gDBPath, o, &error) ||
-        !mrv::fixture::buildUserDatabase(userFile, QString(), true, &error))
+    if (!mrv::fixture::buildUserDatabase(userFile, QString(), true, &error))
       qFatal("%s", qPrintable(error));
     fillCalendar();
     fillFolder();
@@ -174,14 +166,7 @@ struct World {
   }
 };
 
-World& world() {
-  static int argc = 1;
-  static char name[] = "personal_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  static World w;
-  return w;
-}
+World& world() { return GeneratedHome::world<World>("personal_bench"); }
 
 sqlite3* openRead(const QString& file) {
   sqlite3* db = nullptr;

@@ -5,17 +5,14 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include "Cp1251.h"
+#include "GeneratedHome.h"
 #include "ModStaticOptions.h"
-#include "SyntheticGenerator.h"
 #include "cSearchSQL.h"
 #include "cWindows.h"
 #include "clsOptions.h"
@@ -75,22 +72,14 @@ long peakKb() {
 }
 
 struct World {
-  QTemporaryDir home;
+  GeneratedHome home{{.docs = 50000,
+                      .versions = 100000,
+                      .articles = 4,
+                      .paragraphs = 2,
+                      .links = 1,
+                      .categories = 200}};
   sqlite3* files[6] = {};
   World() {
-    qputenv("MAROVINTA_HOME", home.path().toUtf8());
-    QDir(home.path()).mkpath(QStringLiteral("DB"));
-    mrv::fixture::GenOptions o;
-    o.docs = 50000;
-    o.versions = 100000;
-    o.articles = 4;
-    o.paragraphs = 2;
-    o.links = 1;
-    o.categories = 200;
-    gDBPath = home.filePath(QStringLiteral("DB/MrvDb.db"));
-    QString error;
-    if (!mrv::fixture::generateDocumentDatabase(gDBPath, o, &error))
-      qFatal("%s", qPrintable(error));
     for (int k = 0; k < 6; ++k)
       sqlite3_open_v2(QFile::encodeName(gDBPath + QString::number(k)).constData(), &files[k],
                       SQLITE_OPEN_READONLY, nullptr);
@@ -128,14 +117,7 @@ struct World {
   }
 };
 
-World& world() {
-  static int argc = 1;
-  static char name[] = "search_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  static World w;
-  return w;
-}
+World& world() { return GeneratedHome::world<World>("search_bench"); }
 
 void BM_SearchRun(benchmark::State& state) {
   const Case& c = kCases[state.range(0)];

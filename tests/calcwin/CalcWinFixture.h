@@ -18,14 +18,12 @@
 #include "ModStaticOptions.h"
 #include "MsgAnswerer.h"
 #include "NullMainForm.h"
+#include "QStringPrinter.h"
 #include "TestHome.h"
 #include "cDB.h"
 #include "clsFontDialog.h"
 #include "clsOptions.h"
 #include "frmMessage.h"
-
-// Readable failures for texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // The main window as the calculators see it: its today and a work area for child windows.
 class StandInMain : public NullMainForm {

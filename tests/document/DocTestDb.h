@@ -11,10 +11,8 @@
 
 #include "Fixture.h"
 #include "NullMainForm.h"
+#include "QStringPrinter.h"
 #include "cDBMul.h"
-
-// Readable failures for texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // The main window as the pages see it: only its past-date text is asked for.
 class FakeMainForm : public NullMainForm {

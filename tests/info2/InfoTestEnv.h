@@ -11,14 +11,13 @@
 #include <ostream>
 
 #include "ModStaticOptions.h"
-#include "NullInfoForm.h"
 #include "NullMainForm.h"
+#include "OpeningInfoForm.h"
+#include "QStringPrinter.h"
 #include "QtTestApp.h"
 #include "TestHome.h"
 #include "WebBrowser.h"
 #include "clsOptions.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // Made before any fixture, whose members are widgets.
 inline const auto* const gInfoTestApp =
@@ -43,16 +42,9 @@ class RecordingMainForm : public NullMainForm {
   QWidget mainWindow;
 };
 
-class RecordingInfoForm : public NullInfoForm {
+class RecordingInfoForm : public OpeningInfoForm {
  public:
-  qint16 docNavigate(qint32 lid, QString& sTag, const QString& sType, const QString& hash,
-                     const QString& sKeyword, qint32 pId) override {
-    opened
-        << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(lid).arg(sTag, sType, hash, sKeyword).arg(pId);
-    return 1;
-  }
   QString getOutOfDB(qint32 id) override { return storedPaths.value(id); }
-  QStringList opened;
   QHash<qint32, QString> storedPaths;
 };
 
@@ -130,12 +122,8 @@ class InfoEnv : public TestHome {
       QFile::copy(QStringLiteral(MRV_SOURCE_DIR "/info/HTML/") + page,
                   home.filePath(QStringLiteral("HTML/") + page));
     WebBrowser::setRootFolder(home.filePath(QStringLiteral("HTML")));
-    buildDocDb(docFiles());
+    openDatabases(docFiles(), userSql());
     if (HasFatalFailure()) return;
-    buildUserDb(userSql());
-    if (HasFatalFailure()) return;
-    gDBPath = docDbBase();
-    resetOptionsForTesting();
     setMainForm(&main);
     setInfoForm(&info);
   }

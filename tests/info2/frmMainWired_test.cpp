@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include "InfoTestEnv.h"
+#include "TestWindows.h"
 #include "WebBrowser.h"
 #include "cInfoPane.h"
 #include "cSingleInstance.h"
@@ -48,10 +49,7 @@ class WiredInfoWindowTest : public InfoEnv {
   }
   void TearDown() override {
     delete mdi.data();
-    QList<QPointer<QWidget>> left;
-    for (QWidget* w : cWindows::all()) left << w;
-    for (const auto& w : left) delete w.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TestWindows::deleteAll();
     InfoEnv::TearDown();
   }
   QString userSql() const override {
@@ -78,14 +76,8 @@ class WiredInfoWindowTest : public InfoEnv {
     QCoreApplication::processEvents();
   }
   void clickLink(const QString& text) {
-    WebBrowser* pane = info->wbInfo();
-    QTextCursor found = pane->document()->find(text);
-    ASSERT_FALSE(found.isNull()) << text.toStdString();
-    QTextCursor at(pane->document());
-    at.setPosition(found.selectionStart() + 1);
-    pane->setTextCursor(at);
-    pane->ensureCursorVisible();
-    QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, pane->cursorRect(at).center());
+    TestWindows::clickLink(info->wbInfo(), text);
+    if (HasFatalFailure()) return;
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
   }
   QString paneText() const { return info->wbInfo()->toPlainText(); }

@@ -2,13 +2,15 @@
 // it afterwards with every window it left behind.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
-#include <QList>
 #include <QPointer>
 #include <QString>
+#include <QTest>
 
+#include "TestWindows.h"
 #include "cSingleInstance.h"
-#include "cWindows.h"
 #include "frmMDIForm.h"
 
 class MainWinLoader {
@@ -30,13 +32,15 @@ class MainWinLoader {
     if (guard) *guard = g;
     return main->Form_Load(g);
   }
-  // Deletes every registered window, then whatever waits for deletion.
-  static void deleteAll() {
-    QList<QPointer<QWidget>> left;
-    for (QWidget* w : cWindows::all()) left << w;
-    for (const auto& w : left) delete w.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // The same, then shown and waited for until it is the active window, as at a user's start.
+  static void loadActive(QPointer<frmMDIForm>& main, const QString& prefix) {
+    ASSERT_EQ(load(main, prefix), frmMDIForm::Loaded);
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.data()));
   }
+  // Deletes every registered window, then whatever waits for deletion.
+  static void deleteAll() { TestWindows::deleteAll(); }
   // Deletes the main window and every window left.
   static void unload(QPointer<frmMDIForm>& main) {
     delete main.data();

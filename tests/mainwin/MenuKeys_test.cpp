@@ -30,10 +30,7 @@ class MenuKeysTest : public MainWinFixture {
     WebBrowser::setRootFolder(home.path());
     buildDocs();
     buildUser();
-    ASSERT_EQ(MainWinLoader::load(main, QStringLiteral("mrv-keys-test")), frmMDIForm::Loaded);
-    main->show();
-    main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.data()));
+    MainWinLoader::loadActive(main, QStringLiteral("mrv-keys-test"));
   }
   void TearDown() override {
     MainWinLoader::unload(main);

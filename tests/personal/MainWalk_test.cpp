@@ -37,10 +37,7 @@ class MainWalk : public MainWinFixture {
   void start(const QString& calendarRows = QString()) {
     buildDocs(calendarRows);
     buildUser(QStringLiteral("INSERT INTO fv VALUES (1, 0, 'Papka');"));
-    ASSERT_EQ(MainWinLoader::load(main, QStringLiteral("mrv-personal-walk")), frmMDIForm::Loaded);
-    main->show();
-    main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.data()));
+    MainWinLoader::loadActive(main, QStringLiteral("mrv-personal-walk"));
   }
   void TearDown() override {
     MainWinLoader::unload(main);

@@ -8,6 +8,7 @@
 #include <QToolBar>
 
 #include "LookupTestEnv.h"
+#include "TestWindows.h"
 #include "cSimpleCombo.h"
 #include "cSingleInstance.h"
 #include "cWindowTypes.h"
@@ -52,10 +53,7 @@ class LookupFromMainTest : public LookupEnv {
   }
   void TearDown() override {
     delete mainWin.data();
-    QList<QPointer<QWidget>> left;
-    for (QWidget* w : cWindows::all()) left << w;
-    for (const auto& w : left) delete w.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TestWindows::deleteAll();
     for (const char* type : {"frmAbrev", "frmDictionary", "frmDVView", "frmSydebniReshenia"})
       cWindowTypes::remove(QLatin1String(type));
     LookupEnv::TearDown();
@@ -164,7 +162,7 @@ TEST_F(LookupFromMainTest, TheStateGazetteWindowFromTheMenuAndToolbarOpensActsTh
   mainWin->mdiArea()->setActiveSubWindow(sub);
 
   WebBrowser* pane = dv->wbOfic();
-  clickLink(pane, QStringLiteral("Нов закон"));
+  TestWindows::clickLink(pane, QStringLiteral("Нов закон"));
   ASSERT_TRUE(waitFor([this] { return documentWindow(QStringLiteral("V71")) != nullptr; }));
   EXPECT_TRUE(pane->toPlainText().contains(QStringLiteral("Нов закон")));
   // The document window ends its build by taking the focus.

@@ -22,8 +22,9 @@
 #include <memory>
 
 #include "ModStaticOptions.h"
-#include "NullInfoForm.h"
 #include "NullMainForm.h"
+#include "OpeningInfoForm.h"
+#include "QStringPrinter.h"
 #include "QtTestApp.h"
 #include "TestHome.h"
 #include "TestWindows.h"
@@ -31,8 +32,6 @@
 #include "clsFontDialog.h"
 #include "clsOptions.h"
 #include "modDateCode.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 inline const auto* const gLookupTestApp =
     ::testing::AddGlobalTestEnvironment(new QtTestApp("lookup_test"));
@@ -63,21 +62,14 @@ class LookupMain : public NullMainForm {
 };
 
 // The info window: records every docNavigate, getSearch and routed address.
-class LookupInfo : public NullInfoForm {
+class LookupInfo : public OpeningInfoForm {
  public:
-  qint16 docNavigate(qint32 lid, QString& sTag, const QString& sType, const QString& hash,
-                     const QString& sKeyword, qint32 pId) override {
-    opened
-        << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(lid).arg(sTag, sType, hash, sKeyword).arg(pId);
-    return 1;
-  }
   void getSearch(qint16 nKey) override { keys.append(nKey); }
   void wbInfo_BeforeNavigate2(WebBrowser*, const QString& url, bool& cancel) override {
     routed << url;
     // The router loads page files and handles every other address itself.
     cancel = !url.endsWith(QLatin1String(".htm"));
   }
-  QStringList opened;
   QList<qint16> keys;
   QStringList routed;
 };
@@ -121,26 +113,24 @@ INSERT INTO el VALUES (7, 4, 1000, '', 2, 'Чл. 9', '');
 INSERT INTO el VALUES (8, 4, 1000, '', 1, 'top', 'Y');
 )")
                     .arg(c("2005-03-14"), c("2015-06-02"), c("2015-01-10"), c("2024-05-01"));
-  for (int i = 1; i <= 25; ++i)
-    sql += QStringLiteral(
-               "INSERT INTO dt VALUES (%1, 1, 'Акт номер %2', '', 'А%2', '%3', %4, 1);\n"
-               "INSERT INTO dv VALUES (%4, %1, 1, '%3', 'New');\n"
-               "INSERT INTO dv VALUES (%5, %1, 2, '%3', 'Chg');\n")
-               .arg(200 + i)
-               .arg(i, 2, 10, QLatin1Char('0'))
-               .arg(c("2005-03-14"))
-               .arg(2000 + 2 * i)
-               .arg(2001 + 2 * i);
-  for (int i = 1; i <= 20; ++i)
-    sql += QStringLiteral(
-               "INSERT INTO dt VALUES (%1, 1, 'Бюджетен акт %2', '', 'Б%2', '%3', %4, 1);\n"
-               "INSERT INTO dv VALUES (%4, %1, 1, '%3', 'New');\n"
-               "INSERT INTO dv VALUES (%5, %1, 2, '%3', 'Chg');\n")
-               .arg(300 + i)
-               .arg(i, 2, 10, QLatin1Char('0'))
-               .arg(c("2005-03-14"))
-               .arg(3000 + 2 * i)
-               .arg(3001 + 2 * i);
+  // `count` acts titled "<title> NN" with abbreviations "<letter>NN", ids from `first` + 1,
+  // their two versions from `firstVersion` + 2.
+  auto numberedActs = [&](int count, const QString& title, const QString& letter, int first,
+                          int firstVersion) {
+    for (int i = 1; i <= count; ++i)
+      sql += (QStringLiteral("INSERT INTO dt VALUES (%1, 1, '") + title +
+              QStringLiteral(" %2', '', '") + letter +
+              QStringLiteral("%2', '%3', %4, 1);\n"
+                             "INSERT INTO dv VALUES (%4, %1, 1, '%3', 'New');\n"
+                             "INSERT INTO dv VALUES (%5, %1, 2, '%3', 'Chg');\n"))
+                 .arg(first + i)
+                 .arg(i, 2, 10, QLatin1Char('0'))
+                 .arg(c("2005-03-14"))
+                 .arg(firstVersion + 2 * i)
+                 .arg(firstVersion + 1 + 2 * i);
+  };
+  numberedActs(25, QStringLiteral("Акт номер"), QStringLiteral("А"), 200, 2000);
+  numberedActs(20, QStringLiteral("Бюджетен акт"), QStringLiteral("Б"), 300, 3000);
   return sql;
 }
 
@@ -153,12 +143,8 @@ class LookupEnv : public TestHome {
     QFile::copy(QStringLiteral(MRV_SOURCE_DIR "/data/html/empty.htm"),
                 home.filePath(QStringLiteral("HTML/empty.htm")));
     WebBrowser::setRootFolder(home.filePath(QStringLiteral("HTML")));
-    buildDocDb(docFiles());
+    openDatabases(docFiles(), userSql());
     if (HasFatalFailure()) return;
-    buildUserDb(userSql());
-    if (HasFatalFailure()) return;
-    gDBPath = docDbBase();
-    resetOptionsForTesting();
     gFontDialog = std::make_unique<clsFontDialog>();
     setMainForm(&main);
     setInfoForm(&info);
@@ -200,16 +186,6 @@ class LookupEnv : public TestHome {
     sub->show();
     mdi->setActiveSubWindow(sub);
     return w;
-  }
-  // Clicks the link whose text holds `text`, as the user does.
-  static void clickLink(WebBrowser* pane, const QString& text) {
-    const QTextCursor found = pane->document()->find(text);
-    ASSERT_FALSE(found.isNull()) << text.toStdString();
-    QTextCursor at(pane->document());
-    at.setPosition(found.selectionStart() + 1);
-    pane->setTextCursor(at);
-    pane->ensureCursorVisible();
-    QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, pane->cursorRect(at).center());
   }
 
   QString setting(const QString& key) { return getOptions().DBProperty(key); }

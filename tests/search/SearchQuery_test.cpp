@@ -3,10 +3,9 @@
 
 #include <ostream>
 
+#include "QStringPrinter.h"
 #include "cSearchQuery.h"
 #include "cSearchSQL.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "ModStaticOptions.h"
+#include "QStringPrinter.h"
 #include "QtTestApp.h"
 #include "SearchFixture.h"
 #include "TestHome.h"
@@ -14,8 +15,6 @@
 #include "cSearchSQL.h"
 #include "clsOptions.h"
 #include "frmResult.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -25,10 +24,7 @@ class SearchSqlTest : public TestHome {
  protected:
   void SetUp() override {
     TestHome::SetUp();
-    buildDocDb(searchDocFiles());
-    buildUserDb();
-    gDBPath = docDbBase();
-    resetOptionsForTesting();
+    openDatabases(searchDocFiles());
   }
   static cSearchSQL::Options defaults(const QString& text) {
     cSearchSQL::Options o;

@@ -149,7 +149,7 @@ TEST_F(DVViewTest, KeysGoToTheSearchWindowArrowsStayAndCtrlFFindsInTheFocusedPan
 TEST_F(DVViewTest, LinksGoToTheInfoWindowsRouter) {
   frmDVView* w = open();
   info.routed.clear();
-  clickLink(w->wbOfic(), QStringLiteral("Нов закон"));
+  TestWindows::clickLink(w->wbOfic(), QStringLiteral("Нов закон"));
   ASSERT_TRUE(waitFor([this] { return !info.routed.isEmpty(); }));
   QCoreApplication::processEvents();
   ASSERT_EQ(info.routed.size(), 1);

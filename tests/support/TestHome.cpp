@@ -35,3 +35,12 @@ void TestHome::buildDocDb(const QStringList& fileSql) {
   ASSERT_TRUE(mrv::fixture::buildDocumentDatabase(docDbBase(), fileSql, &error))
       << error.toStdString();
 }
+
+void TestHome::openDatabases(const QStringList& docSql, const QString& userSql) {
+  buildDocDb(docSql);
+  if (HasFatalFailure()) return;
+  buildUserDb(userSql);
+  if (HasFatalFailure()) return;
+  gDBPath = docDbBase();
+  resetOptionsForTesting();
+}

@@ -23,6 +23,9 @@ class TestHome : public ::testing::Test {
   void buildDocDb(const QString& file0Sql);
   // The same with extra SQL for files 0, 1, ... in turn.
   void buildDocDb(const QStringList& fileSql);
+  // Both databases as above (extra SQL for the document files in turn, then for the user
+  // database), and the program's options reading them.
+  void openDatabases(const QStringList& docSql, const QString& userSql = QString());
 
   QTemporaryDir home;
 };

@@ -1,11 +1,18 @@
 // Help for tests on real windows (see TestWindows.h).
 #include "TestWindows.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <QWidget>
+
+#include "WebBrowser.h"
+#include "cWindows.h"
 
 bool TestWindows::showActive(QWidget* w) {
   // A dialog counts as active for Qt's window wait while its owner is; wait for the widget.
@@ -34,4 +41,21 @@ void TestWindows::shot(QWidget* w, const QString& name) {
   const QString dir = QStringLiteral(MRV_BINARY_DIR "/shots");
   QDir().mkpath(dir);
   w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+void TestWindows::clickLink(WebBrowser* pane, const QString& text) {
+  const QTextCursor found = pane->document()->find(text);
+  ASSERT_FALSE(found.isNull()) << text.toStdString();
+  QTextCursor at(pane->document());
+  at.setPosition(found.selectionStart() + 1);
+  pane->setTextCursor(at);
+  pane->ensureCursorVisible();
+  QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, pane->cursorRect(at).center());
+}
+
+void TestWindows::deleteAll() {
+  QList<QPointer<QWidget>> left;
+  for (QWidget* w : cWindows::all()) left << w;
+  for (const auto& w : left) delete w.data();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -1,11 +1,12 @@
 // Help for tests on real windows: showing one until it is active, answering a modal window,
-// and a picture of a window for the eye.
+// clicking a link in a page, putting every window away, and a picture of a window for the eye.
 #pragma once
 
 #include <QString>
 #include <functional>
 
 class QWidget;
+class WebBrowser;
 
 class TestWindows {
  public:
@@ -16,4 +17,8 @@ class TestWindows {
   static void onModal(std::function<void(QWidget*)> act);
   // Saves a picture of the window under shots/ of the build folder; it is not compared.
   static void shot(QWidget* w, const QString& name);
+  // Clicks the link whose text holds `text` in the pane, as the user does.
+  static void clickLink(WebBrowser* pane, const QString& text);
+  // Deletes every registered window, then whatever waits for deletion.
+  static void deleteAll();
 };

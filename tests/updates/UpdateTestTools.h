@@ -12,9 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "QStringPrinter.h"
 #include "clsZip.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // Runs a program with arguments in a folder; the exit code, -1 when it could not run.
 inline int run(const QString& program, const QStringList& args, const QString& folder,

@@ -11,16 +11,15 @@
 #include <ostream>
 
 #include "ModStaticOptions.h"
-#include "NullInfoForm.h"
 #include "NullMainForm.h"
+#include "OpeningInfoForm.h"
+#include "QStringPrinter.h"
 #include "QtTestApp.h"
 #include "TestHome.h"
 #include "cWindows.h"
 #include "clsOptions.h"
 #include "frmChenDetails.h"
 #include "modDateCode.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -30,17 +29,6 @@ const auto* const kApp =
 class PlainDates : public NullMainForm {
  public:
   QString getRightDate(QString& sDate, const QString&) override { return sDate.trimmed(); }
-};
-
-class OpenedLinks : public NullInfoForm {
- public:
-  qint16 docNavigate(qint32 lid, QString& sTag, const QString& sType, const QString& hash,
-                     const QString& sKeyword, qint32 pId) override {
-    opened
-        << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(lid).arg(sTag, sType, hash, sKeyword).arg(pId);
-    return 1;
-  }
-  QStringList opened;
 };
 
 // Act 1 (file 1): "Чл. 1" is element 10, then 11, then 10 again; "Чл. 2" has an empty heading
@@ -105,12 +93,8 @@ class ArticleDetailsTest : public TestHome {
   void SetUp() override {
     TestHome::SetUp();
     if (HasFatalFailure()) return;
-    buildDocDb(fixture());
+    openDatabases(fixture());
     if (HasFatalFailure()) return;
-    buildUserDb();
-    if (HasFatalFailure()) return;
-    gDBPath = docDbBase();
-    resetOptionsForTesting();
     setMainForm(&main);
     setInfoForm(&info);
   }
@@ -143,7 +127,7 @@ class ArticleDetailsTest : public TestHome {
   }
 
   PlainDates main;
-  OpenedLinks info;
+  OpeningInfoForm info;
 };
 
 TEST_F(ArticleDetailsTest, HistoryGroupsTheFormsOfTheArticle) {

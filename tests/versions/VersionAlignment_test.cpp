@@ -8,14 +8,13 @@
 #include <ostream>
 
 #include "ModStaticOptions.h"
+#include "QStringPrinter.h"
 #include "QtTestApp.h"
 #include "TestHome.h"
 #include "cDBMul.h"
 #include "cVersionAlignment.h"
 #include "clsOptions.h"
 #include "modCommon.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

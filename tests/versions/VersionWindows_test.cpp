@@ -23,6 +23,7 @@
 #include "IMainForm.h"
 #include "ISearchForm.h"
 #include "ModStaticOptions.h"
+#include "QStringPrinter.h"
 #include "QtTestApp.h"
 #include "TestHome.h"
 #include "TestWindows.h"
@@ -44,8 +45,6 @@
 #include "modLocalFind.h"
 #include "modMain.h"
 #include "registerVersionWindowTypes.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // The search window's place: it records what it is asked to open.
 class frmSearch : public QWidget, public ISearchForm {
@@ -82,13 +81,9 @@ class VersionWindowsTest : public TestHome {
       ASSERT_TRUE(src.open(QIODevice::ReadOnly));
       files << QString::fromUtf8(src.readAll());
     }
-    buildDocDb(files);
+    openDatabases(
+        files, QStringLiteral("UPDATE Settings SET Value='1' WHERE Key='ShowEvents';") + userSql());
     if (HasFatalFailure()) return;
-    buildUserDb(QStringLiteral("UPDATE Settings SET Value='1' WHERE Key='ShowEvents';") +
-                userSql());
-    if (HasFatalFailure()) return;
-    gDBPath = docDbBase();
-    resetOptionsForTesting();
     WebBrowser::setRootFolder(h);
     gMDIClosed = false;
     frmSearch::opened.clear();
@@ -106,10 +101,7 @@ class VersionWindowsTest : public TestHome {
   }
   void TearDown() override {
     delete mdi.data();
-    QList<QPointer<QWidget>> left;
-    for (QWidget* w : cWindows::all()) left << w;
-    for (const auto& w : left) delete w.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TestWindows::deleteAll();
     TestHome::TearDown();
   }
   virtual QString userSql() const { return QString(); }

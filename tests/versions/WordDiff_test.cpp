@@ -6,9 +6,9 @@
 #include <ostream>
 #include <vector>
 
+#include "QStringPrinter.h"
 #include "cWordDiff.h"
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const cWordDiff::Record& r, std::ostream* os) {
   *os << '(' << r.op.toStdString() << ' ' << r.left.toStdString() << ' ' << r.right.toStdString()
       << ')';
