@@ -165,11 +165,22 @@ TEST_F(FileWindowTest, EscDuringTheWorkStopsItAndRollsTheScriptBack) {
                                  script("B2", "C3|c2b00", {"UPDATE dt SET tt='first' WHERE id=1"})},
                                 {QStringLiteral("u2.upd"), big}});
   frmUpdatesFromFile w;
-  whenShown(
-      w,
-      [&] { return w.lblStatus()->text() == txt("TXT_UPDATE_FILE_APPLY") && w.pb()->value() > 10; },
-      [&] { QTest::keyClick(&w, Qt::Key_Escape); });
+  // Esc from the progress itself, once the second script is well under way: however fast the
+  // machine, the key comes while the script runs.
+  bool pressed = false;
+  bool second = false;  // the bar starts again from below for the second script
+  int last = -1;
+  QObject::connect(w.pb(), &QProgressBar::valueChanged, &w, [&](int percent) {
+    second = second || percent < last;
+    last = percent;
+    if (pressed || !second || percent <= 10 ||
+        w.lblStatus()->text() != txt("TXT_UPDATE_FILE_APPLY"))
+      return;
+    pressed = true;
+    QTest::keyClick(&w, Qt::Key_Escape);
+  });
   EXPECT_EQ(w.ShowMeEx(nullptr, path, false), -1);
+  EXPECT_TRUE(pressed);
   EXPECT_FALSE(w.isVisible());
   EXPECT_EQ(value("SELECT uti FROM us ORDER BY cdt DESC, id DESC"), QStringLiteral("C3"));
   EXPECT_EQ(value("SELECT count(*) FROM de3", 3), QStringLiteral("1"));
