@@ -1032,10 +1032,9 @@ void frmMDIForm::restoreChildrenOf(QWidget* oForm) {
 void frmMDIForm::setMainToBottom(bool bSetToBottom) {
   if (!bSetToBottom) return;
   step([&] {
-    if (QWidget* search = loadWindow(kSearch)) {
-      setMinimized(search);
-      frameOf(search)->hide();
-    }
+    // Hidden, not minimised first: the desktop minimises a tool window's owner with it, here
+    // the main window.
+    if (QWidget* search = loadWindow(kSearch)) frameOf(search)->hide();
   });
   for (QWidget* w : openWindows()) {
     if (w == this || typeOf(w) == kInfo || typeOf(w) == kSearch) continue;

@@ -49,6 +49,8 @@ frmAbrev::frmAbrev(QWidget* parent)
   m_title->viewport()->installEventFilter(this);
   m_combo->setList(m_list);
   m_combo->setThrottle(kThrottleMs);
+  // The focus given to the window goes to the box, so that typing starts the look-up.
+  setFocusProxy(m_combo);
 
   connect(m_combo, &cSimpleCombo::lookUp, this, &frmAbrev::Combo1_Change);
   connect(m_combo, &cSimpleCombo::Click, this, &frmAbrev::Combo1_Click);
@@ -73,7 +75,7 @@ frmAbrev::frmAbrev(QWidget* parent)
 }
 
 void frmAbrev::setTexts() {
-  setWindowIcon(QIcon());
+  // No picture of its own: the frame shows the program's icon, not the desktop's blank one.
   setWindowTitle(FormDesign::text(QStringLiteral("TXT_ABREV_TITLE")));
   m_open->setText(FormDesign::text(QStringLiteral("TXT_ABREV_OPENDOC")));
   m_cancel->setText(FormDesign::text(QStringLiteral("TXT_EXIT")));
@@ -148,6 +150,10 @@ void frmAbrev::Combo1_Click() {
   QString tag = QStringLiteral("V") + QString::number(lid);
   if (IInfoForm* info = gInfoForm())
     info->docNavigate(lid, tag, QStringLiteral("1"), QStringLiteral("top"), QString(), 0);
+  // The act's window has the activation, as a window opened in the work area takes it; the
+  // look-up then steps aside.
+  if (IMainForm* main = gMainForm())
+    if (QWidget* frame = main->window()) frame->activateWindow();
 }
 
 bool frmAbrev::eventFilter(QObject* watched, QEvent* event) {
