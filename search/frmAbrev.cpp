@@ -16,6 +16,7 @@
 #include "cDBMul.h"
 #include "cLookupSql.h"
 #include "cSimpleCombo.h"
+#include "cWindows.h"
 #include "clsFontDialog.h"
 #include "clsOptions.h"
 #include "modCommon.h"
@@ -152,8 +153,12 @@ void frmAbrev::Combo1_Click() {
     info->docNavigate(lid, tag, QStringLiteral("1"), QStringLiteral("top"), QString(), 0);
   // The act's window has the activation, as a window opened in the work area takes it; the
   // look-up then steps aside.
-  if (IMainForm* main = gMainForm())
-    if (QWidget* frame = main->window()) frame->activateWindow();
+  for (QWidget* w : cWindows::findAll(QStringLiteral("frmDocument"))) {
+    if (cWindows::tag(w) == tag && w->isVisible()) {
+      w->window()->activateWindow();
+      break;
+    }
+  }
 }
 
 bool frmAbrev::eventFilter(QObject* watched, QEvent* event) {
