@@ -1033,10 +1033,9 @@ void frmMDIForm::setMainToBottom(bool bSetToBottom) {
   if (!bSetToBottom) return;
   // Only a search window that is open is put away: making one here would take the activation.
   step([&] {
-    if (QWidget* search = cWindows::find(kSearch)) {
-      setMinimized(search);
-      frameOf(search)->hide();
-    }
+    // Hidden, not minimised first: the desktop minimises a tool window's owner with it, here
+    // the main window.
+    if (QWidget* search = cWindows::find(kSearch)) frameOf(search)->hide();
   });
   for (QWidget* w : openWindows()) {
     if (w == this || typeOf(w) == kInfo || typeOf(w) == kSearch) continue;

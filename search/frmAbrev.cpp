@@ -16,6 +16,7 @@
 #include "cDBMul.h"
 #include "cLookupSql.h"
 #include "cSimpleCombo.h"
+#include "cWindows.h"
 #include "clsFontDialog.h"
 #include "clsOptions.h"
 #include "modCommon.h"
@@ -49,6 +50,8 @@ frmAbrev::frmAbrev(QWidget* parent)
   m_title->viewport()->installEventFilter(this);
   m_combo->setList(m_list);
   m_combo->setThrottle(kThrottleMs);
+  // The focus given to the window goes to the box, so that typing starts the look-up.
+  setFocusProxy(m_combo);
 
   connect(m_combo, &cSimpleCombo::lookUp, this, &frmAbrev::Combo1_Change);
   connect(m_combo, &cSimpleCombo::Click, this, &frmAbrev::Combo1_Click);
@@ -73,7 +76,7 @@ frmAbrev::frmAbrev(QWidget* parent)
 }
 
 void frmAbrev::setTexts() {
-  setWindowIcon(QIcon());
+  // No picture of its own: the frame shows the program's icon, not the desktop's blank one.
   setWindowTitle(FormDesign::text(QStringLiteral("TXT_ABREV_TITLE")));
   m_open->setText(FormDesign::text(QStringLiteral("TXT_ABREV_OPENDOC")));
   m_cancel->setText(FormDesign::text(QStringLiteral("TXT_EXIT")));
@@ -148,6 +151,14 @@ void frmAbrev::Combo1_Click() {
   QString tag = QStringLiteral("V") + QString::number(lid);
   if (IInfoForm* info = gInfoForm())
     info->docNavigate(lid, tag, QStringLiteral("1"), QStringLiteral("top"), QString(), 0);
+  // The act's window has the activation, as a window opened in the work area takes it; the
+  // look-up then steps aside.
+  for (QWidget* w : cWindows::findAll(QStringLiteral("frmDocument"))) {
+    if (cWindows::tag(w) == tag && w->isVisible()) {
+      w->window()->activateWindow();
+      break;
+    }
+  }
 }
 
 bool frmAbrev::eventFilter(QObject* watched, QEvent* event) {

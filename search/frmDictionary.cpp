@@ -34,12 +34,14 @@ frmDictionary::frmDictionary(QWidget* parent)
   m_text = FormDesign::add<QPlainTextEdit>(this, "Text1", 120, 960, 9135, 2535);
   m_text->setReadOnly(true);
   m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // The focus given to the window goes to the term list, so that the keys choose a term.
+  setFocusProxy(m_name);
   connect(m_name, &QComboBox::activated, this, &frmDictionary::cboName_Click);
   connect(m_law, &QComboBox::activated, this, &frmDictionary::cboLaw_Click);
 
   // Loading.
   if (gFontDialog) gFontDialog->SetToForm(this);
-  setWindowIcon(QIcon());
+  // No picture of its own: the frame shows the program's icon, not the desktop's blank one.
   setWindowTitle(FormDesign::text(QStringLiteral("TXT_DICTIONARY_TITLE")));
   m_spored->setText(FormDesign::text(QStringLiteral("TXT_DICTIONARY_SPORED")));
   placeAt(kDesignPlace, kDesignPlace);

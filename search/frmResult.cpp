@@ -18,6 +18,7 @@
 #include "IPersonalFolderForm.h"
 #include "Twips.h"
 #include "cRecordSet.h"
+#include "cStoredPlace.h"
 #include "cWindows.h"
 #include "clsFontDialog.h"
 #include "frmDocument.h"
@@ -154,6 +155,8 @@ void frmResult::showInWorkArea() {
   frmDocument::showWindow(this);
   QWidget* frame = frameOf(this);
   frame->resize(Twips::toPx(QSize(8655, 3840)));
+  // The work area placed the frame before it had its size: it must not reach past the edge.
+  cStoredPlace::keepOnScreen(frame);
   Form_Resize();
   // The new list comes in front of the other child windows.
   if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea())

@@ -67,7 +67,9 @@ frmSearch::frmSearch(QWidget* parent)
   setObjectName(QStringLiteral("frmSearch"));
   setModal(false);
   setWindowTitle(QStringLiteral("Търсене"));
-  FormDesign::setClientSize(this, 5865 - 2 * FormDesign::kBorderTw, FormDesign::clientHeight(4905));
+  // The designed height less its caption would cut the search button off: the inside holds the
+  // lowest control with the design's margin.
+  FormDesign::setClientSize(this, 5865 - 2 * FormDesign::kBorderTw, 4905);
   setFont(FormDesign::font(QStringLiteral("Arial"), 9));
 
   txtSearch = FormDesign::add<QLineEdit>(this, "txtSearch", 60, 60, 3555, 285);
@@ -155,7 +157,7 @@ void frmSearch::Form_Load() {
 }
 
 void frmSearch::setTexts() {
-  setWindowIcon(QIcon());
+  // No picture of its own: the frame shows the program's icon, not the desktop's blank one.
   setWindowTitle(QStringLiteral("Търсене в цялата база"));
   cmdAND->setText(FormDesign::text(QStringLiteral("TXT_SEARCH_AND")));
   cmdOR->setText(FormDesign::text(QStringLiteral("TXT_SEARCH_OR")));

@@ -126,11 +126,15 @@ bool Desktop::isActive(QWidget* w) {
 }
 
 QWidget* Desktop::openFromMenu(const QString& menu, int index, const QString& type) {
+  return openBy([&] { clickMenu(menu, index); }, type);
+}
+
+QWidget* Desktop::openBy(const std::function<void()>& act, const QString& type) {
   QList<QWidget*> shownBefore;
   for (QWidget* w : windows(type)) {
     if (frameOf(w)->isVisible()) shownBefore << w;
   }
-  clickMenu(menu, index);
+  act();
   QWidget* found = nullptr;
   waitFor([&] {
     for (QWidget* w : windows(type)) {

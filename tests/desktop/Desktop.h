@@ -60,6 +60,9 @@ class Desktop {
   static void clickMenu(const QString& menu, int index);
   // clickMenu, then the window of that type once it has shown (null when none came).
   static QWidget* openFromMenu(const QString& menu, int index, const QString& type);
+  // The same for any user action (keys, a button): the window of that type it showed or
+  // brought forward.
+  static QWidget* openBy(const std::function<void()>& act, const QString& type);
   // A real click in a widget at a point (its centre by default); a double click when asked.
   static void click(QWidget* w, QPoint at = QPoint(-1, -1), bool twice = false);
   // Types the text into the widget key by key, Cyrillic letters too.

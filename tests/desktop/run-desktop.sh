@@ -23,8 +23,10 @@ read -r display <"$work/display" || { cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=":$display"
 mkdir -p "$work/home" "$work/config" "$work/tmp"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" TMPDIR="$work/tmp"
-# openbox runs its start-up command once it manages the screen.
-openbox --sm-disable --config-file /dev/null --startup "sh -c 'echo up >$work/wm'" \
+# openbox runs its start-up command once it manages the screen. An empty but valid configuration
+# keeps its defaults; an unreadable one brings up an error window that takes the activation.
+echo '<openbox_config xmlns="http://openbox.org/3.4/rc"/>' >"$work/rc.xml"
+openbox --sm-disable --config-file "$work/rc.xml" --startup "sh -c 'echo up >$work/wm'" \
   >"$work/openbox.log" 2>&1 &
 pids+=($!)
 read -r _ <"$work/wm" || { cat "$work/openbox.log"; exit 1; }
