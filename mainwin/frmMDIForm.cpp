@@ -1042,8 +1042,11 @@ void frmMDIForm::setMainToBottom(bool bSetToBottom) {
   if (!bSetToBottom) return;
   step([&] {
     if (QWidget* search = loadWindow(kSearch)) {
-      setMinimized(search);
-      frameOf(search)->hide();
+      // Hidden first, then minimised: a window of its own shown minimised takes the main window
+      // with it on the window manager.
+      QWidget* f = frameOf(search);
+      f->hide();
+      f->setWindowState(f->windowState() | Qt::WindowMinimized);
     }
   });
   for (QWidget* w : openWindows()) {
