@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <QWindowStateChangeEvent>
 #include <exception>
 
 #include "CorePictures.h"
@@ -31,8 +32,8 @@
 #include "IInfoForm.h"
 #include "ILocalFind.h"
 #include "IPersonalFolderForm.h"
-#include "IWatchListForm.h"
 #include "IUpdateForm.h"
+#include "IWatchListForm.h"
 #include "ModStaticOptions.h"
 #include "Twips.h"
 #include "WBCustomizer.h"
@@ -481,18 +482,26 @@ void frmMDIForm::resizeEvent(QResizeEvent* event) {
 
 void frmMDIForm::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::WindowStateChange) Form_Resize();
+  if (event->type() != QEvent::WindowStateChange) return;
+  // Only going minimised or maximised hides the tools: the window manager also resizes a
+  // window that stays maximised, and a tool shown meanwhile (the calendar at start) stays.
+  const Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+  if ((isMinimized() && !(old & Qt::WindowMinimized)) ||
+      (isMaximized() && !(old & Qt::WindowMaximized)))
+    hideTools();
+  Form_Resize();
+}
+
+void frmMDIForm::hideTools() {
+  for (QWidget* w : openWindows()) {
+    const QString t = typeOf(w);
+    if (t == kDocument || w == this || t == kInfo) continue;
+    if (t == kSearch) w->setProperty("bGoClose", true);
+    if (QWidget* f = frameOf(w)) f->hide();
+  }
 }
 
 void frmMDIForm::Form_Resize() {
-  if (isMinimized() || isMaximized()) {
-    for (QWidget* w : openWindows()) {
-      const QString t = typeOf(w);
-      if (t == kDocument || w == this || t == kInfo) continue;
-      if (t == kSearch) w->setProperty("bGoClose", true);
-      if (QWidget* f = frameOf(w)) f->hide();
-    }
-  }
   sizeInfoWindow();
   const int widthTw = Twips::fromPx(width());
   const int eventsW = Twips::fromPx(m_cmdEvents->width());

@@ -122,6 +122,8 @@ class frmMDIForm : public QMainWindow, public IMainForm {
   void buildToolbarControls();
   void buildStatusBar();
   void Form_Resize();
+  // Hides the frame of every window but the documents and the info window.
+  void hideTools();
   void Form_Unload();
   bool registerWBC();
   void warmUpCache();

@@ -146,6 +146,9 @@ void frmCalendar::setTexts() {
   QFont f = TabStrip1->font();
   f.setPointSizeF(10);
   TabStrip1->setFont(f);
+  // Every kind's tab shows whole in the strip, none behind its scroll buttons.
+  personal::shrinkFontToFit(TabStrip1,
+                            [this] { return TabStrip1->sizeHint().width() <= TabStrip1->width(); });
 }
 
 void frmCalendar::fillLists() {

@@ -190,15 +190,26 @@ void frmLichnaPapka::changeEvent(QEvent* event) {
   // own boxes or dialogs is up. The platform may hand the activation on for a moment while a
   // box of ours closes, so only a change that lasts counts. Switching to another program
   // leaves no active window here.
-  if (isActiveWindow())
+  if (holdsActivation()) {
+    m_hadActivation = true;
     m_deactivated.stop();
-  else
+  } else {
     m_deactivated.start();
+  }
+}
+
+// A tool window counts as active while its main window is (the style's shared activation):
+// what counts is the window that really has it.
+bool frmLichnaPapka::holdsActivation() const {
+  QWidget* active = QApplication::activeWindow();
+  return active == this || isAncestorOf(active);
 }
 
 void frmLichnaPapka::closeIfDeactivated() {
-  QWidget* active = QApplication::activeWindow();
-  if (bDialogUp || m_closed || isActiveWindow() || !active || isAncestorOf(active)) return;
+  // Shown but not yet activated by the window manager: the main window is still the active one.
+  if (bDialogUp || m_closed || !m_hadActivation || !QApplication::activeWindow() ||
+      holdsActivation())
+    return;
   close();
 }
 
@@ -517,6 +528,13 @@ void frmLichnaPapka::openDocuments() {
       break;
     }
     ++opened;
+  }
+  // The documents are the main window's: it takes the activation from this tool window, which
+  // then goes as another window of the program became active.
+  if (opened > 0) {
+    if (IMainForm* m = gMainForm()) {
+      if (QWidget* w = m->window()) w->activateWindow();
+    }
   }
 }
 

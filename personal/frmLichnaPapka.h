@@ -68,6 +68,7 @@ class frmLichnaPapka : public QWidget, public IPersonalFolderForm {
   void Form_Load();
   void setTexts();
   void closeIfDeactivated();
+  bool holdsActivation() const;
   // Returns false when a folder id met twice was left out.
   bool rebuildTree();
   bool fillFolders(qint32 pid, QTreeWidgetItem* parent, QSet<qint32>& seen);
@@ -94,6 +95,7 @@ class frmLichnaPapka : public QWidget, public IPersonalFolderForm {
   bool m_mouseDown = false;
   bool m_inListing = false;
   bool m_closed = false;
+  bool m_hadActivation = false;
   QString sListedKey;
   QString sDragIds;
   QList<Entry> m_dragEntries;

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QGroupBox>
 #include <QPushButton>
+#include <algorithm>
 
 #include "FormDesign.h"
 #include "IMainForm.h"
@@ -44,6 +45,16 @@ frmPripomniane::frmPripomniane(QWidget* parent)
                                           QStringLiteral("Затвори"));
   cmdCalendar = FormDesign::add<QPushButton>(this, "cmdCalendar", 7260, 4140, 1635, 375,
                                              QStringLiteral("Отвори календара"));
+  // The buttons grow to their captions where the font needs it, from the right edge leftwards,
+  // keeping the gap between them.
+  const int gap = cmdCalendar->x() - cmdClose->geometry().right();
+  int right = cmdCalendar->geometry().right();
+  for (QPushButton* b : {cmdCalendar, cmdClose}) {
+    right = std::min(right, b->geometry().right());
+    b->setFixedWidth(std::max(b->width(), b->sizeHint().width()));
+    b->move(right + 1 - b->width(), b->y());
+    right = b->x() - gap;
+  }
   cmdClose->setDefault(true);
   cmdCalendar->setAutoDefault(false);
   connect(cmdClose, &QPushButton::clicked, this, &frmPripomniane::closing);
@@ -72,6 +83,9 @@ void frmPripomniane::Form_Load() {
   // The box is two lines high: the note goes on the second line.
   Check1->setText(Check1->text() +
                   QStringLiteral("\n(можете да включите функцията от меню настройки)"));
+  // The box keeps its designed width and its caption shows whole.
+  personal::shrinkFontToFit(Check1,
+                            [this] { return Check1->sizeHint().width() <= Check1->width(); });
   clsOptions& options = getOptions();
   Check1->setChecked(options.DBProperty(kShowEvents).isEmpty());
   const QDate today = QDate::currentDate();

@@ -2,6 +2,7 @@
 #include "modPersonal.h"
 
 #include <QCoreApplication>
+#include <QWidget>
 #include <cmath>
 #include <exception>
 
@@ -77,6 +78,14 @@ qint32 idInKey(const QString& key, int from) {
   for (int i = from; i < key.size() && key.at(i).isDigit() && digits.size() < 10; ++i)
     digits += key.at(i);
   return digits.toInt();
+}
+
+void shrinkFontToFit(QWidget* w, const std::function<bool()>& fits) {
+  QFont f = w->font();
+  while (!fits() && f.pointSizeF() > 6) {
+    f.setPointSizeF(f.pointSizeF() - 0.5);
+    w->setFont(f);
+  }
 }
 
 }  // namespace personal

@@ -9,6 +9,7 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcPersonal)
 
+class QWidget;
 class clsOptions;
 
 namespace personal {
@@ -29,5 +30,8 @@ QString versionCaption(const QString& title, qint32 verId, const QString& separa
 bool toId(const QString& text, qint32& id);
 // The id in a key: the number that starts at character `from` (0-based) and runs to its end.
 qint32 idInKey(const QString& key, int from);
+// Steps the widget's font down by half points, to 6 at the least, until fits() holds: the faces
+// found here are wider than the design's, and the designed layout stays.
+void shrinkFontToFit(QWidget* w, const std::function<bool()>& fits);
 
 }  // namespace personal

@@ -22,6 +22,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QUrl>
+#include <algorithm>
 
 #include "Twips.h"
 #include "WebBrowser.h"
@@ -267,7 +268,10 @@ void Desktop::expectTextsFit(QWidget* w) {
     if (!b->isVisibleTo(w) || b->text().isEmpty() ||
         b->objectName().startsWith(QLatin1String("qt_")))
       continue;
-    const int need = b->fontMetrics().horizontalAdvance(QString(b->text()).remove(u'&'));
+    // A caption of several lines needs the width of its longest.
+    int need = 0;
+    for (const QString& line : QString(b->text()).remove(u'&').split(u'\n'))
+      need = std::max(need, b->fontMetrics().horizontalAdvance(line));
     EXPECT_LE(need, b->width()) << nameOf(w).toStdString() << ": button '"
                                 << b->text().toStdString() << "' is clipped";
   }
