@@ -31,8 +31,8 @@
 #include "IInfoForm.h"
 #include "ILocalFind.h"
 #include "IPersonalFolderForm.h"
-#include "IWatchListForm.h"
 #include "IUpdateForm.h"
+#include "IWatchListForm.h"
 #include "ModStaticOptions.h"
 #include "Twips.h"
 #include "WBCustomizer.h"
@@ -1033,8 +1033,11 @@ void frmMDIForm::setMainToBottom(bool bSetToBottom) {
   if (!bSetToBottom) return;
   step([&] {
     if (QWidget* search = loadWindow(kSearch)) {
-      setMinimized(search);
-      frameOf(search)->hide();
+      // The state alone, without showing: a hidden window of its own shown for a moment would
+      // take the activation from the main window and leave it with none once hidden.
+      QWidget* f = frameOf(search);
+      f->setWindowState(f->windowState() | Qt::WindowMinimized);
+      f->hide();
     }
   });
   for (QWidget* w : openWindows()) {
