@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QRegularExpression>
@@ -458,12 +457,8 @@ bool cInfoPane::documentOrWarningActive() const {
   if (QWidget* modal = QApplication::activeModalWidget()) {
     if (modal->inherits("frmCheckDialog")) return true;
   }
-  if (gMainForm() && gMainForm()->window()) {
-    const auto* mdi = gMainForm()->window()->findChild<QMdiArea*>();
-    if (mdi && mdi->activeSubWindow() && mdi->activeSubWindow()->widget() &&
-        mdi->activeSubWindow()->widget()->inherits("frmDocument"))
-      return true;
-  }
+  // A document window in the work area is not the application's active window: a start page
+  // reloaded after an update, a font change or a past date completes with documents open.
   return false;
 }
 

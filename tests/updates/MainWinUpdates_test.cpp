@@ -11,6 +11,7 @@
 #include "../mainwin/MainWinFixture.h"
 #include "../mainwin/MainWinLoader.h"
 #include "UpdateServer.h"
+#include "UpdateTestTools.h"
 #include "WatchedChanges.h"
 #include "cDBMul.h"
 #include "frmUpdatesFromFile.h"
