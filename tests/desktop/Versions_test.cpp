@@ -65,12 +65,23 @@ frmDocument* shownDocument(const QString& tag) {
   return found;
 }
 
+// The user's click into the main window: the window manager gives it the activation, which a
+// click sent to the program alone does not.
+void activateMain() {
+  frmMDIForm* m = Desktop::main();
+  ASSERT_NE(m, nullptr);
+  if (!m->isActiveWindow()) m->activateWindow();
+  ASSERT_TRUE(Desktop::waitFor([m] { return m->isActiveWindow(); }))
+      << "the program stays inactive";
+}
+
 // Brings the document window forward with a click on its frame's title.
 void bringForward(frmDocument* d) {
   ASSERT_NE(d, nullptr);
   QMdiSubWindow* sub = Desktop::subOf(d);
   ASSERT_NE(sub, nullptr);
   if (sub->isMinimized()) sub->showNormal();
+  ASSERT_NO_FATAL_FAILURE(activateMain());
   Desktop::click(sub, QPoint(sub->width() / 3, 8));
   ASSERT_TRUE(Desktop::waitFor([d] { return Desktop::activeChild() == d; }));
 }
@@ -88,9 +99,9 @@ frmDocument* openAct() {
                                 QStringLiteral("(\\D|$)"));
   while (!todo.isEmpty()) {
     QTreeWidgetItem* n = todo.takeFirst();
-    if (n->childCount() > 0) {
+    if (n->childCount() > 0 || !n->parent()) {
       n->setExpanded(true);
-      for (int i = n->childCount() - 1; i >= 0; --i) todo.prepend(n->child(i));
+      for (int i = 0; i < n->childCount(); ++i) todo << n->child(i);
       continue;
     }
     tree->scrollToItem(n);
@@ -175,6 +186,7 @@ void expectComparisonWindow(frmDocVersionsComp* c) {
 
 TEST(Versions, TheActOpensInADocumentWindow) {
   // A walk of its own: two document windows at most, so that the third comes from the links.
+  ASSERT_NO_FATAL_FAILURE(activateMain());
   if (!Desktop::windows(QStringLiteral("frmDocument")).isEmpty())
     Desktop::clickMenu(QStringLiteral("mnuWindows"), 3);
   ASSERT_TRUE(
@@ -431,6 +443,16 @@ TEST(Versions, ExitClosesTheArticleDetails) {
   EXPECT_TRUE(Desktop::waitFor([guard] { return !guard || !guard->isVisible(); }));
   Desktop::expectAlive();
   EXPECT_TRUE(Desktop::waitFor([d] { return Desktop::activeChild() == d; }));
+}
+
+// The walk hands on the program as it started: the info window alone.
+TEST(Versions, CloseAllLeavesTheInfoWindow) {
+  Desktop::clickMenu(QStringLiteral("mnuWindows"), 3);
+  ASSERT_TRUE(
+      Desktop::waitFor([] { return Desktop::windows(QStringLiteral("frmDocument")).isEmpty(); }));
+  Desktop::settle();
+  Desktop::expectAlive();
+  Desktop::expectInfoFillsAndStaysBehind();
 }
 
 }  // namespace
