@@ -923,6 +923,9 @@ QMdiSubWindow* frmMDIForm::addChild(QWidget* window) {
     const QMargins frame = sub->contentsMargins();
     const QSize room = m_mdi->viewport()->size();
     sub->resize(designed.grownBy(frame).boundedTo(room));
+    // The area placed the frame at its first, smaller size: the grown frame stays inside.
+    sub->move(qBound(0, sub->x(), qMax(0, room.width() - sub->width())),
+              qBound(0, sub->y(), qMax(0, room.height() - sub->height())));
   }
   return sub;
 }

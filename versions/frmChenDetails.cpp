@@ -19,6 +19,7 @@
 
 #include "FormDesign.h"
 #include "IInfoForm.h"
+#include "IMainForm.h"
 #include "ModStaticOptions.h"
 #include "Twips.h"
 #include "cDBMul.h"
@@ -119,6 +120,9 @@ void frmChenDetails::setParams(const QString& params) {
 void frmChenDetails::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!m_loaded) Form_Load();
+  // Opened from a click in the page, the pop-up takes the activation from the main window: it
+  // is used with the keys, and it closes once another window of the program is active again.
+  activateWindow();
 }
 
 void frmChenDetails::Form_Load() {
@@ -492,7 +496,12 @@ void frmChenDetails::openLinkNode(QTreeWidgetItem* node) {
   try {
     info->docNavigate(lid, tag, type, hash, QString(), lmyId);
   } catch (const std::exception&) {
+    return;
   }
+  // A document window lives in the main window, which a window manager does not activate for
+  // it: the main window asks for the activation, and this pop-up gives way.
+  if (IMainForm* m = gMainForm())
+    if (QWidget* main = m->window()) main->activateWindow();
 }
 
 void frmChenDetails::rememberGroups() {

@@ -11,6 +11,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QThread>
 #include <QTimer>
 
@@ -102,9 +104,8 @@ void frmDocVersionsComp::Form_Load() {
   m_loading = true;
   QPointer<frmDocVersionsComp> self(this);
   if (gFontDialog) gFontDialog->SetToForm(this);
-  m_wb->hide();
-  FormDesign::place(m_wb, 0, Twips::fromPx(m_wb->y()), qMax(60, Twips::fromPx(width()) - 220),
-                    qMax(100, Twips::fromPx(height()) - Twips::fromPx(m_left->height()) - 400));
+  // The page fits the window as after a resize: a window shown at its designed size gets none.
+  Form_Resize();
   m_customizer = new WBCustomizer(this);
   m_customizer->setHostBrowser(m_wb);
   m_customizer->setContextMenusOn(true);
@@ -176,6 +177,31 @@ void frmDocVersionsComp::fillVersionCombo(QComboBox* list, const QString& dateLi
     }
   }
   list->setCurrentIndex(chosen);
+  fitTopRow();
+}
+
+void frmDocVersionsComp::fitTopRow() {
+  // A list as wide as its longest version in the interface font; what stands right of it
+  // moves along, so that no version is cut off.
+  static constexpr int kDesignLeftTw[] = {120, 2040, 5040, 6720, 9840};
+  static constexpr int kListWidthTw = 2880;
+  int next = 0;
+  int i = 0;
+  for (QWidget* w : std::initializer_list<QWidget*>{m_label2, m_left, m_label1, m_right, m_stop}) {
+    if (auto* list = qobject_cast<QComboBox*>(w)) {
+      QStyleOptionComboBox option;
+      option.initFrom(list);
+      const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                        QStyle::SC_ComboBoxEditField, list);
+      int need = 0;
+      for (int k = 0; k < list->count(); ++k)
+        need = qMax(need, list->fontMetrics().horizontalAdvance(list->itemText(k)));
+      list->resize(qMax(Twips::toPx(kListWidthTw), need + list->width() - field.width() + 2),
+                   list->height());
+    }
+    w->move(qMax(Twips::toPx(kDesignLeftTw[i++]), next), w->y());
+    next = w->x() + w->width() + Twips::toPx(60);
+  }
 }
 
 qint32 frmDocVersionsComp::chosenVersion(QComboBox* list) const {

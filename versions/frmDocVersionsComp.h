@@ -71,6 +71,7 @@ class frmDocVersionsComp : public QWidget, public IDocVersionsCompForm {
   void fillVersionCombo(QComboBox* list, const QString& dateLimit, qint32 choose);
   QString getVersionDate(QComboBox* list) const;
   qint32 chosenVersion(QComboBox* list) const;
+  void fitTopRow();
   void emptyPage();
   void Form_Resize();
   void Form_Unload();
