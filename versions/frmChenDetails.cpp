@@ -29,6 +29,7 @@
 #include "clsOptions.h"
 #include "modCommon.h"
 #include "modDocLookups.h"
+#include "modWindowSystem.h"
 
 namespace {
 
@@ -552,12 +553,5 @@ void frmChenDetails::unloadWindow() {
   if (m_unloaded) return;
   m_unloaded = true;
   setProperty("mrvUnloaded", true);
-  hide();
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-    sub->hide();
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->close();
-  } else {
-    deleteLater();
-  }
+  unloadChildWindow(this);
 }

@@ -33,6 +33,7 @@
 #include "clsOptions.h"
 #include "modCommon.h"
 #include "modLocalFind.h"
+#include "modWindowSystem.h"
 
 namespace {
 
@@ -332,14 +333,7 @@ void frmDocVersionsComp::closeEvent(QCloseEvent* event) {
 
 void frmDocVersionsComp::unloadWindow() {
   Form_Unload();
-  hide();
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-    sub->hide();
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->close();
-  } else {
-    deleteLater();
-  }
+  unloadChildWindow(this);
 }
 
 void frmDocVersionsComp::keyPressEvent(QKeyEvent* event) {

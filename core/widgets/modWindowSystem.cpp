@@ -2,6 +2,7 @@
 #include "modWindowSystem.h"
 
 #include <QApplication>
+#include <QMdiSubWindow>
 #include <QWidget>
 
 #include "modMessage.h"
@@ -44,4 +45,16 @@ QString getMyDocumentsFolder() {
     showMsgBox(QStringLiteral("The folder does not exist"), 0, QStringLiteral("$$$###"));
   }
   return folder;
+}
+
+void unloadChildWindow(QWidget* window) {
+  if (!window) return;
+  window->hide();
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+    sub->hide();
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->close();
+  } else {
+    window->deleteLater();
+  }
 }

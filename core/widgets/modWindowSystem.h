@@ -15,3 +15,6 @@ QVariant getWindowText(const QWidget* window);
 bool setToWindow(QWidget* window, const QString& text = QString());
 // The documents folder ending in "/"; "The folder does not exist" is shown when it is missing.
 QString getMyDocumentsFolder();
+// Unloads a window: hidden at once, and deleted with its frame in the work area once the events
+// under way are through (code of the window may still be on the stack).
+void unloadChildWindow(QWidget* window);
