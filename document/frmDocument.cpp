@@ -23,6 +23,7 @@
 
 #include "AppError.h"
 #include "FormDesign.h"
+#include "IArticleDetailsForm.h"
 #include "IInfoForm.h"
 #include "IMainForm.h"
 #include "ModStaticOptions.h"
@@ -832,9 +833,10 @@ void frmDocument::routeArticleLink(const QString& url) {
   if (!m) return;
   QWidget* details = m->loadWindow(QStringLiteral("frmChenDetails"));
   if (!details) return;
-  details->setProperty("lmyId", myId);
-  details->setProperty("sParams", parts[0] + u'|' + QString::number(parts[1].toInt()) + u'|' +
-                                      QString::number(parts[2].toInt()));
+  auto* form = dynamic_cast<IArticleDetailsForm*>(details);
+  if (!form) return;
+  form->setArticle(myId, parts[0] + u'|' + QString::number(parts[1].toInt()) + u'|' +
+                             QString::number(parts[2].toInt()));
   cWindows::setTag(details, tag());
   showWindow(details);
   details->setFocus();

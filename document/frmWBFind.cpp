@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "ISearchForm.h"
 #include "FormDesign.h"
 #include "WebBrowser.h"
 #include "cWindows.h"
@@ -149,8 +150,7 @@ void frmWBFind::txtFind_Change() {
 }
 
 void frmWBFind::cmdCancel_Click() {
-  if (QWidget* search = cWindows::find(QStringLiteral("frmSearch")))
-    search->setProperty("keyword", QString());
+  if (ISearchForm* search = openSearchForm()) search->setKeyword(QString());
   close();
 }
 

@@ -17,6 +17,7 @@
 
 #include "AppError.h"
 #include "IMainForm.h"
+#include "ISearchForm.h"
 #include "IReminderForm.h"
 #include "ModStaticOptions.h"
 #include "WBCustomizer.h"
@@ -335,12 +336,8 @@ void frmMain::getSearch(qint16 nKey) {
     notAvailable();
     return;
   }
-  if (nKey != 0) {
-    if (QObject* box = search->findChild<QObject*>(QStringLiteral("txtSearch"))) {
-      const int len = box->property("text").toString().size();
-      box->setProperty("cursorPosition", len);
-    }
-  }
+  if (nKey != 0)
+    if (auto* form = dynamic_cast<ISearchForm*>(search)) form->moveCursorToEnd();
   QWidget* frame = search;
   if (auto* sub = qobject_cast<QMdiSubWindow*>(search->parentWidget())) frame = sub;
   frame->show();

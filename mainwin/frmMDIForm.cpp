@@ -32,6 +32,7 @@
 #include "IInfoForm.h"
 #include "ILocalFind.h"
 #include "IPersonalFolderForm.h"
+#include "ISearchForm.h"
 #include "IUpdateForm.h"
 #include "IWatchListForm.h"
 #include "ModStaticOptions.h"
@@ -496,7 +497,8 @@ void frmMDIForm::hideTools() {
   for (QWidget* w : openWindows()) {
     const QString t = typeOf(w);
     if (t == kDocument || w == this || t == kInfo) continue;
-    if (t == kSearch) w->setProperty("bGoClose", true);
+    if (t == kSearch)
+      if (auto* search = dynamic_cast<ISearchForm*>(w)) search->setGoClose(true);
     if (QWidget* f = frameOf(w)) f->hide();
   }
 }
@@ -526,7 +528,7 @@ bool frmMDIForm::QueryUnload(int unloadMode) {
     cancel = answer == vbNo;
   });
   if (!cancel) {
-    if (QWidget* search = cWindows::find(kSearch)) search->setProperty("bGoClose", true);
+    if (ISearchForm* search = openSearchForm()) search->setGoClose(true);
   }
   return cancel;
 }
@@ -553,7 +555,7 @@ void frmMDIForm::Form_Unload() {
   letMessagesThrough();
   step([&] {
     if (QWidget* search = cWindows::find(kSearch)) {
-      search->setProperty("bGoClose", true);
+      if (auto* form = dynamic_cast<ISearchForm*>(search)) form->setGoClose(true);
       unloadWindow(search);
     }
   });

@@ -557,6 +557,8 @@ QString frmSearch::GetDocTitleByid(const QString& id) {
   return GetDocTitleByid(n);
 }
 
+void frmSearch::moveCursorToEnd() { txtSearch->setCursorPosition(int(txtSearch->text().size())); }
+
 QString frmSearch::GetDocTitleByid(qint32 id) {
   cDBMul& db = getOptions().DB();
   const std::optional<cRecordSet> rs = db.ExecQuery(

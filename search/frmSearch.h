@@ -19,8 +19,6 @@ class frmDateChooser;
 
 class frmSearch : public QDialog, public ISearchForm {
   Q_OBJECT
-  Q_PROPERTY(bool bGoClose MEMBER bGoClose)
-  Q_PROPERTY(QString keyword MEMBER keyword)
 
  public:
   explicit frmSearch(QWidget* parent = nullptr);
@@ -58,6 +56,10 @@ class frmSearch : public QDialog, public ISearchForm {
   void NavigateDoc(qint32 docid, const QString& tid, const QString& sType);
   QString GetDocTitleByid(const QString& id) override;
   QString GetDocTitleByid(qint32 id);
+  void setGoClose(bool on) override { bGoClose = on; }
+  void setKeyword(const QString& word) override { keyword = word; }
+  QString searchKeyword() const override { return keyword; }
+  void moveCursorToEnd() override;
 
   // True when the text may be searched; otherwise its message has been shown.
   bool validateQuery(const QString& text, qint16 minLength);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+#include "IArticleDetailsForm.h"
+
 class QComboBox;
 class cDBRow;
 class cRecordSet;
@@ -16,11 +18,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QWindow;
 
-class frmChenDetails : public QDialog {
+class frmChenDetails : public QDialog, public IArticleDetailsForm {
   Q_OBJECT
-  // The document window's link router sets both by name before the first show.
-  Q_PROPERTY(qint32 lmyId MEMBER lmyId)
-  Q_PROPERTY(QString sParams READ params WRITE setParams)
 
  public:
   static constexpr int kPageSize = 20;
@@ -34,6 +33,10 @@ class frmChenDetails : public QDialog {
   QString params() const { return sParams; }
   // A window already loaded shows the new article at once.
   void setParams(const QString& params);
+  void setArticle(qint32 openedId, const QString& params) override {
+    lmyId = openedId;
+    setParams(params);
+  }
 
   void Form_Load();
   bool isLoaded() const { return m_loaded; }

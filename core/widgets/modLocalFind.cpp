@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <exception>
 
+#include "ISearchForm.h"
 #include "IWBFind.h"
 
 namespace {
@@ -34,7 +35,8 @@ void showLocalFind(QObject* document, QWidget* hParent) {
     if (!find) return;
     // The search window keeps the last searched term in its public text `keyword`.
     QString keyword;
-    if (QWidget* search = firstOpen("frmSearch")) keyword = search->property("keyword").toString();
+    if (auto* search = dynamic_cast<ISearchForm*>(firstOpen("frmSearch")))
+      keyword = search->searchKeyword();
     find->ShowMe(document, hParent, keyword);
   } catch (const std::exception&) {
     // The find window is a convenience: any failure leaves the page as it was.

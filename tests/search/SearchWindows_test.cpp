@@ -75,7 +75,7 @@ class SearchWindowsTest : public InfoEnv {
     ASSERT_TRUE(QTest::qWaitForWindowActive(mdi));
   }
   void TearDown() override {
-    if (QWidget* s = cWindows::find(QStringLiteral("frmSearch"))) s->setProperty("bGoClose", true);
+    if (ISearchForm* s = openSearchForm()) s->setGoClose(true);
     MainWinLoader::unload(mdi);
     InfoEnv::TearDown();
   }

@@ -106,8 +106,7 @@ class ArticleDetailsTest : public TestHome {
   }
   frmChenDetails* open(const QString& params) {
     auto* w = new frmChenDetails;
-    w->lmyId = 42;
-    w->setProperty("sParams", params);
+    w->setArticle(42, params);
     w->show();
     return w;
   }

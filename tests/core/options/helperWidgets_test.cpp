@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ISearchForm.h"
 #include "IWBFind.h"
 #include "modLocalFind.h"
 #include "modPageSetup.h"
@@ -30,10 +31,12 @@ class frmWBFind : public QWidget, public IWBFind {
   QString lastKeyword;
 };
 
-class frmSearch : public QWidget {
+class frmSearch : public QWidget, public ISearchForm {
   Q_OBJECT
-  Q_PROPERTY(QString keyword MEMBER keyword)
  public:
+  void NavigateDoc(const QString&, const QString&, const QString&) override {}
+  QString GetDocTitleByid(const QString&) override { return QString(); }
+  QString searchKeyword() const override { return keyword; }
   QString keyword;
 };
 
