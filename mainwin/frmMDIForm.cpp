@@ -1,4 +1,4 @@
-// The main window (see frmMDIForm.h). Windows of later subsystems are reached by type name
+// The main window (see frmMDIForm.h). The other subsystems' windows are reached by type name
 // through cWindowTypes and through the small interfaces of core/widgets, so that this window
 // depends on none of them.
 #include "frmMDIForm.h"
@@ -696,7 +696,7 @@ void frmMDIForm::tmrEvents_Timer() {
 
 void frmMDIForm::cmdEvents_Click() { mnuExtras_Click(9); }
 
-// ------------------------------------------------------------------------- Page buttons (3.105)
+// ------------------------------------------------------------------------- Page buttons
 
 void frmMDIForm::setNavigation(bool bShow) {
   for (QPushButton* b : m_cmdNav) {

@@ -40,8 +40,8 @@ QRect pxBox(double x, double y, double w, double h) {
   return {l, t, r - l, b - t};
 }
 
-// A one-pixel line from (x1, y) up to, not including, x2 (as the line drawing of the original
-// platform leaves out the last point).
+// A one-pixel line from (x1, y) up to, not including, x2: the last point is left out, so that
+// adjoining lines meet without overlapping.
 void hLine(QPainter& p, double x1, double x2, double y, const QColor& c) {
   const int l = Twips::toPx(x1), r = Twips::toPx(x2);
   if (r > l) p.fillRect(QRect(l, Twips::toPx(y), r - l, 1), c);

@@ -1,4 +1,4 @@
-// Stand-ins for the windows of later subsystems, under the type names the main window looks for.
+// Stand-ins for the other subsystems' windows, under the type names the main window looks for.
 #pragma once
 
 #include <QLineEdit>

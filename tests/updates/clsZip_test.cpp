@@ -137,7 +137,7 @@ TEST_F(ZipTest, NestedArchiveIsAnEntryLikeAnyOther) {
 
 TEST_F(ZipTest, NamesFlaggedUtf8AreUtf8AndOthersWindows1251) {
   // Python flags a non-ASCII name as UTF-8; the second name is patched to windows-1251 bytes
-  // without the flag, as an archiver on the original system wrote them.
+  // without the flag, as older archivers write them.
   const char* script =
       "import zipfile\n"
       "z=zipfile.ZipFile('../p.mvu','w',zipfile.ZIP_DEFLATED)\n"
