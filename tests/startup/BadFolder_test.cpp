@@ -130,10 +130,9 @@ class BadFolder : public ::testing::Test {
                             QFile::permissions(QStringLiteral(MRV_APP_DIR) + "/" + file));
     }
     // The sample calendar has deadlines all year: on some days the start-up reminder would wait
-    // for an answer that these starts never give, so it is switched off as a user can.
-    EXPECT_EQ(QProcess::execute("sqlite3", {folder + "/DB/UserDb.db",
-                                            "UPDATE Settings SET Value='1' WHERE Key='ShowEvents'"}),
-              0);
+    // for an answer that these starts never give (also when the user database and with it the
+    // reminder's own setting cannot be read), so the staged copy has no deadlines.
+    EXPECT_EQ(QProcess::execute("sqlite3", {folder + "/DB/MrvDb.db0", "DELETE FROM tc"}), 0);
     return folder;
   }
 
