@@ -46,10 +46,11 @@ namespace {
 const QString kNearDeadline = QStringLiteral("Подаване на годишната данъчна декларация.");
 // The calendar keeps its frame at 11295 x 5805 twips.
 const QSize kCalendarTwips(11295 - 2 * FormDesign::kBorderTw, FormDesign::clientHeight(5805));
-const QSize kFoldersTwips(8385 - 2 * FormDesign::kBorderTw, 4470);
-const QSize kWatchesTwips(8610 - 2 * FormDesign::kBorderTw, 6120 - 2 * FormDesign::kBorderTw);
-const QSize kPickerTwips(9885 - 2 * FormDesign::kBorderTw, FormDesign::clientHeight(3450) + 60);
-const QSize kReminderTwips(9060 - 2 * FormDesign::kBorderTw, FormDesign::clientHeight(5280) + 60);
+// Design sizes are client sizes.
+const QSize kFoldersTwips(8385, 4470);
+const QSize kWatchesTwips(8610, 6120);
+const QSize kPickerTwips(9885, 3450);
+const QSize kReminderTwips(9060, 5280);
 
 // What the start-up reminder showed, checked when it came up; the first step reports it.
 struct ReminderSeen {

@@ -41,9 +41,9 @@ const QString kOldestTag = QStringLiteral("V1");
 const QString kArticle = QStringLiteral("Чл. 2|");
 const QSize kDocumentTwips(11400, 10215);
 const QSize kComparisonTwips(11655, 7170);
-// Both pop-ups are designed by their outer size; the frame is the window manager's.
-const QSize kHistoryTwips(6195 - 2 * FormDesign::kBorderTw, FormDesign::clientHeight(4110));
-const QSize kDetailsTwips(12435 - 2 * FormDesign::kBorderTw, FormDesign::clientHeight(4560));
+// Design sizes are client sizes; the frame is the window manager's.
+const QSize kHistoryTwips(6195, 4110);
+const QSize kDetailsTwips(12435, 4560);
 
 QString text(const char* key) { return getOptions().DBProperty(QLatin1String(key)); }
 
