@@ -297,6 +297,22 @@ TEST(Personal, TheFoldersWindowMakesAndRenamesAFolder) {
   closeAndLive(f);
 }
 
+// Opened from the menu, the folders window has the keys at once: Esc closes it.
+TEST(Personal, TheFoldersWindowTakesKeysAtOnce) {
+  auto* f = qobject_cast<frmLichnaPapka*>(
+      Desktop::openFromMenu(QStringLiteral("mnuExtras"), 4, QStringLiteral("frmLichnaPapka")));
+  ASSERT_NE(f, nullptr);
+  QPointer<frmLichnaPapka> guard(f);
+  EXPECT_TRUE(Desktop::waitFor([f] { return QApplication::focusWidget() == f->tvwCategories; }))
+      << "the folders tree has not the keys";
+  QWidget* keys = QApplication::focusWidget();
+  ASSERT_NE(keys, nullptr);
+  QTest::keyClick(keys, Qt::Key_Escape);
+  EXPECT_TRUE(Desktop::waitFor([guard] { return !guard || !guard->isVisible(); }))
+      << "Esc did not close the folders window";
+  Desktop::expectAlive();
+}
+
 TEST(Personal, ACaseOfTheOpenDocumentOpensItsEntry) {
   frmDocument* d = openAnAct();
   ASSERT_NE(d, nullptr) << "no act opened from the info window";
