@@ -65,7 +65,9 @@ void frmDocSelect::fillList() {
     const QString tag = cWindows::tag(w);
     QString text = doc->documentTitle();
     if (tag.startsWith(QLatin1Char('V')))
-      text = personal::versionCaption(text, personal::idInKey(tag, 1), QString(), texts);
+      // As the folder lists it: the title and the issue apart, not run together.
+      text =
+          personal::versionCaption(text, personal::idInKey(tag, 1), QStringLiteral(" - "), texts);
     QTreeWidgetItem* item = ListView1->addItem(nullptr, tag, text, doc->documentType());
     if (item && !preSelect.isEmpty() && tag == preSelect) item->setSelected(true);
   }

@@ -322,7 +322,8 @@ TEST_F(FoldersWindow, AddPutsTheChosenOpenDocumentsIntoTheFolderOnce) {
     });
     win->cmd[3]->click();
   }
-  EXPECT_EQ(entries, (QStringList{"ЗАКОН ЗА ДАНЪЦИТЕ" + getOptions().DBProperty("TXT_DVBR") +
+  // The title and the issue stand apart, as in the folder's list.
+  EXPECT_EQ(entries, (QStringList{"ЗАКОН ЗА ДАНЪЦИТЕ - " + getOptions().DBProperty("TXT_DVBR") +
                                       "30 от 2006 г.",
                                   "Решение № 5"}));
   EXPECT_EQ(userRows(QStringLiteral("SELECT fid, dvi, tp FROM dfv")), QStringList{"2|11|1"});
