@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -547,8 +548,16 @@ TEST_F(SearchWindowsTest, TheDatePickerWritesTheFromAndToDates) {
     EXPECT_EQ(picker->cboYear->itemText(0), QString::number(mdi->year + 11));
     EXPECT_EQ(picker->cboYear->itemText(picker->cboYear->count() - 1), QStringLiteral("1899"));
     EXPECT_EQ(picker->cboMonth->currentIndex(), QDate::currentDate().month() - 1);
-    picker->cboMonth->setCurrentIndex(c.month - 1);
-    emit picker->cboMonth->activated(c.month - 1);
+    // The month is chosen in its list as a user does: the picker stays while its list is open.
+    picker->cboMonth->setFocus();
+    QTest::keyClick(picker->cboMonth, Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemView* months = picker->cboMonth->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return months->isVisible(); }));
+    QTest::mouseClick(months->viewport(), Qt::LeftButton, {},
+                      months->visualRect(months->model()->index(c.month - 1, 0)).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !months->isVisible(); }));
+    ASSERT_TRUE(picker->isVisible()) << "the picker closed with its own list";
+    EXPECT_EQ(picker->cboMonth->currentIndex(), c.month - 1);
     const int y = picker->cboYear->findText(QString::number(c.year));
     picker->cboYear->setCurrentIndex(y);
     emit picker->cboYear->activated(y);
