@@ -24,6 +24,7 @@
 #include "modCommon.h"
 #include "modDateCode.h"
 #include "modDocLookups.h"
+#include "modListView.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ frmToPrepratki::frmToPrepratki(QWidget* parent) : cLinkWindow(parent) {
   m_docLeft->setEnabled(false);
   for (QTreeWidget* tree : {m_lawTree, m_docTree}) {
     tree->setHeaderHidden(true);
+    fitColumnToEntries(tree);
     tree->installEventFilter(this);
     connect(tree, &QTreeWidget::itemExpanded, this, &frmToPrepratki::expand);
   }

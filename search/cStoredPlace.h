@@ -2,6 +2,7 @@
 // that is no number giving the design value, and windows kept on the screen.
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -15,6 +16,10 @@ class cStoredPlace {
   static QWidget* frameOf(QWidget* window);
   // Moves the frame back inside the work area (a child) or the screen (a top-level window).
   static void keepOnScreen(QWidget* frame);
+  // Moves a child frame of the work area, inside it, to the nearest place that no other window
+  // of the program covers; where there is none, to the nearest place where `mustShow` (in the
+  // frame's coordinates, its buttons say) lies uncovered. Nothing moves when it is uncovered.
+  static void keepUncovered(QWidget* frame, const QRect& mustShow);
   // Writes the frame's width, height, top and left under the keys that are not empty; nothing
   // while it is maximised.
   static void save(QWidget* window, const QString& widthKey, const QString& heightKey,

@@ -245,15 +245,15 @@ TEST_F(MainWindowTest, LinksWindowsAreFoundAgainAndWindowsGoWithTheirDocument) {
   main->show();
   frmDocument* v5 = openDocument("V5");
   main->mnuLinks_Click(1);
-  QWidget* links = cWindows::find("frmToPrepratki");
+  auto* links = cWindows::find<frmToPrepratki>();
   ASSERT_TRUE(links);
-  EXPECT_EQ(links->property("dvi").toInt(), 5);
-  EXPECT_EQ(links->property("myId").toInt(), 77);
-  links->setProperty("myId", 1);
+  EXPECT_EQ(links->dvi, 5);
+  EXPECT_EQ(links->myId, 77);
+  links->myId = 1;
   main->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(v5->parentWidget()));
   main->mnuLinks_Click(1);
   EXPECT_EQ(cWindows::findAll("frmToPrepratki").size(), 1);
-  EXPECT_EQ(links->property("myId").toInt(), 1);
+  EXPECT_EQ(links->myId, 1);
   EXPECT_EQ(cWindows::tag(links), "V5");
 
   // Comparison of version 510 then 512 of act 5: one window, retagged.
@@ -293,9 +293,9 @@ TEST_F(MainWindowTest, LinksWindowsAreFoundAgainAndWindowsGoWithTheirDocument) {
   main->restoreChildrenOf(v5);
   EXPECT_FALSE(links->parentWidget()->isMinimized());
   main->killChildrenOf(v5);
-  EXPECT_TRUE(links->property("mrvUnloaded").toBool());
-  EXPECT_FALSE(other->property("mrvUnloaded").toBool());
-  EXPECT_FALSE(d5->property("mrvUnloaded").toBool());
+  EXPECT_TRUE(cWindows::isUnloaded(links));
+  EXPECT_FALSE(cWindows::isUnloaded(other));
+  EXPECT_FALSE(cWindows::isUnloaded(d5));
 }
 
 TEST_F(MainWindowTest, CloseAllLeavesTheMainInfoAndSearchWindows) {
@@ -310,7 +310,7 @@ TEST_F(MainWindowTest, CloseAllLeavesTheMainInfoAndSearchWindows) {
   main->mnuWindows_Click(3);
   QStringList left;
   for (QWidget* w : cWindows::all()) {
-    if (!w->property("mrvUnloaded").toBool()) left << w->metaObject()->className();
+    if (!cWindows::isUnloaded(w)) left << w->metaObject()->className();
   }
   left.sort();
   EXPECT_EQ(left, QStringList({"frmMDIForm", "frmMain", "frmSearch"}));
