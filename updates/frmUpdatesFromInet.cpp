@@ -193,7 +193,12 @@ void frmUpdatesFromInet::setStatusLabel(const QString& text) {
 
 void frmUpdatesFromInet::setUpdateProgress(int bar, int value) {
   if (value > m_pb[bar]->maximum()) m_pb[bar]->setMaximum(value);
+  const bool moved = m_pb[bar]->value() != value;
   m_pb[bar]->setValue(value);
+  // The percent label overlaps the bar's top: each repaint of the label paints that strip of
+  // the bar, which tells the bar it is painted at its value, so it skips its own repaint. The
+  // whole bar is painted again whenever its value moves.
+  if (moved) m_pb[bar]->update();
   m_lb[bar]->setText(QString::number(value) + QStringLiteral(" %"));
 }
 

@@ -5,7 +5,8 @@ update_server.py DIR [--tls CERT KEY] [--redirect-to URL]
 Serves DIR/list.txt for /start/listupdates.php and DIR/<uid>.mvu for /start/getupdate.php?uid=<uid>.
 The fault of each answer is read per request from DIR/list.mode, DIR/<uid>.mode or DIR/get.mode
 (one word; none or "ok" is a good answer): 500, 404, html, stall, stall-head, stall-body, drop,
-longer, shorter, loop, to-http, and the endless ones: slow (declares 2 GB, sends 5 KB/s), chunked
+longer, shorter, loop, to-http, trickle (the whole body in 16-byte pieces every 20 ms), and
+the endless ones: slow (declares 2 GB, sends 5 KB/s), chunked
 (a chunked reply that never ends), huge (declares 2 GB and sends as fast as it is read). An
 endless reply ends when the client hangs up, or after ENDLESS_SECONDS; then its path and the
 bytes it sent are appended to DIR/sent.log. Every request path is appended to DIR/requests.log. Prints "PORT <n>" once listening."""
@@ -145,6 +146,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(body[:len(body) // 2])
             self.wfile.flush()
             self.close_connection = True
+            return
+        if mode == 'trickle':
+            try:
+                for at in range(0, len(body), 16):
+                    self.wfile.write(body[at:at + 16])
+                    self.wfile.flush()
+                    time.sleep(0.02)
+            except OSError:
+                pass
             return
         if mode == 'stall-head':
             self.wfile.flush()
