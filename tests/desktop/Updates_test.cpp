@@ -6,11 +6,11 @@
 
 #include <QDate>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
-#include <QGuiApplication>
-#include <QImage>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -256,13 +256,15 @@ TEST(Updates, FromTheInternetTheDownloadBarsFillAsTheyMove) {
         ++looked;
         const QPoint at(bar->width() / 5, bar->height() / 2);
         const QPoint global = bar->mapToGlobal(at);
-        const QImage screen = QGuiApplication::primaryScreen()
-                                  ->grabWindow(0, global.x(), global.y(), 1, 1)
-                                  .toImage();
+        const QImage screen =
+            QGuiApplication::primaryScreen()->grabWindow(0, global.x(), global.y(), 1, 1).toImage();
         const QImage own = bar->grab().toImage();
         if (screen.pixel(0, 0) != own.pixel(at))
           stale << QStringLiteral("bar %1 at %2 %").arg(i).arg(v);
-        if (i == 1 && v == 60) Desktop::click(w->cmdCancel());
+        // The stop goes in from the event loop, as a user's click does, not from inside setValue.
+        if (i == 1 && v == 60)
+          QMetaObject::invokeMethod(
+              w, [w] { Desktop::click(w->cmdCancel()); }, Qt::QueuedConnection);
       });
     }
     Desktop::click(w->cmdUpdate());
