@@ -22,6 +22,7 @@
 #include "UpdateDbFixture.h"
 #include "UpdateServer.h"
 #include "clsFontDialog.h"
+#include "frmUpdatesFromFile.h"
 #include "modDateCode.h"
 
 namespace {
@@ -351,6 +352,41 @@ TEST_F(InetWindowTest, AFailedApplicationEndsTheRun) {
       << window->lblStatus()->text().toStdString();
   EXPECT_EQ(snapshot(), before);
   EXPECT_EQ(window->cmdCancel()->text(), txt("TXT_UPDATE_INET_CLOSE"));
+}
+
+TEST_F(InetWindowTest, APackageWithNoScriptIsMarkedAndEndsTheRun) {
+  UpdateServer server;
+  ASSERT_TRUE(server.ok());
+  pointAt(server.base());
+  QString error;
+  const QByteArray script = mrv::packer::buildScript(
+      UpdateDbTest::script("B2", "C3|c2b00", {"UPDATE dt SET tt='x' WHERE id=1"}), 3, 4, &error);
+  // Every entry is passed over: a name that leaves the folder, and an empty one.
+  serve(server, {mrv::packer::storedZip({{QStringLiteral("../s.upd"), script},
+                                         {QStringLiteral("e.upd"), QByteArray()}}),
+                 package("B2", "D4")});
+  openAndList();
+  const QByteArray before = fileBytes();
+  // Only a bound for the fault: an applying window that never closes by itself is closed here.
+  bool hung = false;
+  QTimer::singleShot(20000, window, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && qobject_cast<frmUpdatesFromFile*>(w)) {
+        hung = true;
+        w->hide();
+      }
+  });
+  QTest::mouseClick(window->cmdUpdate(), Qt::LeftButton);
+  EXPECT_FALSE(hung) << "the applying window kept waiting";
+  EXPECT_EQ(icon(0), 3);
+  EXPECT_TRUE(itemTexts()[0].endsWith(txt("TXT_UPDATE_INET_ERRAPPLYING")));
+  EXPECT_EQ(icon(1), 1);
+  EXPECT_FALSE(server.requests().contains(QStringLiteral("/start/getupdate.php?uid=12")));
+  EXPECT_EQ(window->lblStatus()->text(),
+            QString(txt("TXT_UPDATE_FILE_FAILED"))
+                .replace(QStringLiteral("%s"), QStringLiteral("в пакета няма актуализация")));
+  EXPECT_EQ(fileBytes(), before);
+  EXPECT_TRUE(leftInUpdates().isEmpty()) << leftInUpdates().join(QLatin1Char(',')).toStdString();
 }
 
 TEST_F(InetWindowTest, EscStopsADownloadAndASecondEscCloses) {
