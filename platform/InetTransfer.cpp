@@ -12,10 +12,13 @@
 
 namespace {
 int gIdleForTesting = 0;
+int gTransferTimeForTesting = 0;
 constexpr int kMaxRedirects = 5;
 }  // namespace
 
 void InetTransfer::setIdleTimeoutForTesting(int ms) { gIdleForTesting = ms; }
+
+void InetTransfer::setTransferTimeForTesting(int ms) { gTransferTimeForTesting = ms; }
 
 InetTransfer::InetTransfer(QObject* parent)
     : QObject(parent), m_net(std::make_unique<QNetworkAccessManager>()) {}
@@ -30,18 +33,35 @@ bool InetTransfer::idleTooLong() const {
   return m_idle.isValid() && m_idle.elapsed() > idleLimitMs();
 }
 
+bool InetTransfer::checkTime() {
+  if (!m_reply || m_finished) return false;
+  const bool overdue = m_started.isValid() && m_started.elapsed() > m_timeLimitMs;
+  if (!overdue && !(m_reply->bytesAvailable() == 0 && idleTooLong())) return false;
+  Cancel();
+  m_timedOut = true;
+  m_failure = QStringLiteral("time-out");
+  setState(icError);
+  return true;
+}
+
 void InetTransfer::setState(int state) {
   m_state = state;
   emit StateChanged(state);
 }
 
-void InetTransfer::Execute(const QString& url) {
+void InetTransfer::Execute(const QString& url, qint64 maxBody) {
   Cancel();
   m_status = 0;
   m_headers = false;
   m_finished = false;
   m_timedOut = false;
+  m_tooLong = false;
   m_failure.clear();
+  m_maxBody = qMax<qint64>(maxBody, 0);
+  m_bodyRead = 0;
+  m_timeLimitMs = gTransferTimeForTesting > 0
+                      ? gTransferTimeForTesting
+                      : idleLimitMs() + m_maxBody * 1000 / kMinBytesPerSecond;
   QNetworkRequest request{QUrl(url)};
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                        QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -49,8 +69,11 @@ void InetTransfer::Execute(const QString& url) {
   request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
   request.setTransferTimeout(0);  // our own idle time-out decides
   m_idle.start();
+  m_started.start();
   setState(icResolvingHost);
   QNetworkReply* reply = m_net->get(request);
+  // Unread bytes stay bounded: a server sending faster than they are written waits for us.
+  reply->setReadBufferSize(kReadBufferBytes);
   m_reply = reply;
   connect(reply, &QNetworkReply::socketStartedConnecting, this, [this] {
     m_idle.restart();
@@ -79,11 +102,10 @@ void InetTransfer::onMetaData() {
   m_idle.restart();
   m_status = status;
   m_headers = true;
+  // Any HTTP answer completes the response, a 404 as well: what its status means for the
+  // request is the caller's to judge.
   setState(icReceivingResponse);
-  if (m_status == 200)
-    setState(icResponseCompleted);
-  else
-    setState(icError);
+  setState(icResponseCompleted);
 }
 
 void InetTransfer::onFinished() {
@@ -116,13 +138,7 @@ bool InetTransfer::StillExecuting() const { return m_reply && !m_headers && !m_f
 void InetTransfer::waitForResponse() {
   while (StillExecuting() && !(m_stop && m_stop())) {
     pump();
-    if (StillExecuting() && idleTooLong()) {
-      Cancel();
-      m_timedOut = true;
-      m_failure = QStringLiteral("time-out");
-      setState(icError);
-      return;
-    }
+    if (StillExecuting() && checkTime()) return;
   }
 }
 
@@ -140,18 +156,24 @@ void InetTransfer::Cancel() {
 }
 
 QByteArray InetTransfer::GetChunk(qint64 size) {
+  // A server that trickles bytes keeps the idle timer from firing: the transfer's own time
+  // is checked before every chunk.
+  if (checkTime()) return QByteArray();
   while (m_reply && m_reply->bytesAvailable() == 0 && !m_finished && !(m_stop && m_stop())) {
     pump();
-    if (m_reply && m_reply->bytesAvailable() == 0 && idleTooLong()) {
-      Cancel();
-      m_timedOut = true;
-      m_failure = QStringLiteral("time-out");
-      setState(icError);
-      return QByteArray();
-    }
+    if (checkTime()) return QByteArray();
   }
   if (!m_reply) return QByteArray();
-  return m_reply->read(size);
+  const QByteArray chunk = m_reply->read(size);
+  m_bodyRead += chunk.size();
+  if (m_bodyRead > m_maxBody) {
+    Cancel();
+    m_tooLong = true;
+    m_failure = QStringLiteral("reply too long");
+    setState(icError);
+    return QByteArray();
+  }
+  return chunk;
 }
 
 QString InetTransfer::GetHeader(const QString& name) const {

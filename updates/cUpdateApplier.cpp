@@ -239,6 +239,9 @@ bool cUpdateApplier::applyUpdateFile(const QString& path) {
   file.close();
   deleteFiles(path);
 
+  // The last look at the stop button: a stop pressed while the last statements ran rolls the
+  // script back here; none is seen between this and the commit.
+  letEventsThrough();
   const bool stopped = m_sink.stopRequested();
   bool ok = begun && !m_failed && !stopped;
   if (ok) {

@@ -83,6 +83,8 @@ qint32 frmUpdatesFromFile::ShowMeEx(QWidget* parent, const QString& strFile, boo
   if (strFile.isEmpty()) return 0;
   m_stop = false;
   m_activated = false;
+  m_tried = false;
+  m_zipError = false;
   m_path = strFile;
   m_autoClose = bAutoClose;
   m_counter = 0;
@@ -123,8 +125,17 @@ void frmUpdatesFromFile::onActivate() {
   m_activated = true;
   m_working = true;
   emit activated();
+  QPointer<frmUpdatesFromFile> self(this);
   m_Zip->Extract(updatesFolder(), true, true);
+  if (!self) return;
   m_working = false;
+  // A package whose every entry was passed over gives no script to try: say so and end the
+  // work as a failed script would, so that an automatic window closes too.
+  if (!m_tried && !m_zipError && !m_stop) {
+    setStatus(txt("TXT_UPDATE_FILE_FAILED")
+                  .replace(QStringLiteral("%s"), QStringLiteral("в пакета няма актуализация")));
+    finishUpdateWindow();
+  }
 }
 
 void frmUpdatesFromFile::setProgress(int percent) {
@@ -155,6 +166,7 @@ void frmUpdatesFromFile::onStatus(qint32 nStatus, const QString& strFile) {
       setStatus(txt("TXT_UPDATE_FILE_READING") + strFile);
       break;
     case 4: {
+      m_tried = true;
       setStatus(txt("TXT_UPDATE_FILE_APPLY"));
       cUpdateApplier applier(getOptions().DB(), *this);
       if (applier.applyUpdateFile(strFile)) setStatus(txt("TXT_UPDATE_FILE_DONE"));
@@ -167,6 +179,7 @@ void frmUpdatesFromFile::onStatus(qint32 nStatus, const QString& strFile) {
 }
 
 void frmUpdatesFromFile::onZipError(qint32 /*Number*/, const QString& Description) {
+  m_zipError = true;
   setStatus(Description);
   finishUpdateWindow();
 }

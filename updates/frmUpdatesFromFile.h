@@ -67,5 +67,7 @@ class frmUpdatesFromFile : public QDialog, public IUpdateForm, public IUpdateSin
   bool m_stop = false;
   bool m_activated = false;
   bool m_working = false;
+  bool m_tried = false;     // a script of this package reached the applier
+  bool m_zipError = false;  // the reader reported an error
   qint32 m_counter = 0;
 };

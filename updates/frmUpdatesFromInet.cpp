@@ -1,7 +1,8 @@
 // The update-from-Internet window (see frmUpdatesFromInet.h). Requests and downloads wait in
 // loops that let events through, so cmdCancel (and Esc) can stop them; a package is applied only
 // when it arrived whole: an HTTP 200 reply whose bytes match its Content-length and the listed
-// size.
+// size. Every reply is bounded: the list by kListMaxBytes, a package by its listed size and its
+// Content-length, and both by the transfer's time (InetTransfer).
 #include "frmUpdatesFromInet.h"
 
 #include <QCloseEvent>
@@ -46,6 +47,8 @@ constexpr int kFrameTw = 1680;
 constexpr int kIconRole = Qt::UserRole + 1;
 constexpr int kTagRole = Qt::UserRole;
 const char kDefaultServer[] = "https://update.marovinta.example";
+// A list names a few updates in some 30 bytes a line; 256 KB hold thousands of lines.
+constexpr qint64 kListMaxBytes = 256 * 1024;
 
 QString txt(const char* key) { return FormDesign::text(QLatin1String(key)); }
 
@@ -61,6 +64,11 @@ QIcon stateIcon(int icon) {
   p.setPen(Qt::NoPen);
   p.drawEllipse(2, 2, 12, 12);
   return QIcon(pm);
+}
+
+// The size in bytes that the list gave for an item (column 3 after "|").
+qint64 listedSize(const QTreeWidgetItem* item) {
+  return item->text(2).section(QLatin1Char('|'), 1).toLongLong();
 }
 
 // The number at the start of a text, 0 when it does not begin with one.
@@ -185,7 +193,12 @@ void frmUpdatesFromInet::setStatusLabel(const QString& text) {
 
 void frmUpdatesFromInet::setUpdateProgress(int bar, int value) {
   if (value > m_pb[bar]->maximum()) m_pb[bar]->setMaximum(value);
+  const bool moved = m_pb[bar]->value() != value;
   m_pb[bar]->setValue(value);
+  // The percent label overlaps the bar's top: each repaint of the label paints that strip of
+  // the bar, which tells the bar it is painted at its value, so it skips its own repaint. The
+  // whole bar is painted again whenever its value moves.
+  if (moved) m_pb[bar]->update();
   m_lb[bar]->setText(QString::number(value) + QStringLiteral(" %"));
 }
 
@@ -214,10 +227,11 @@ void frmUpdatesFromInet::onActivate() {
   try {
     QString address = pageTemplate("ListUpdatesPage", "/start/listupdates.php?luid=[LUID]");
     address.replace(QStringLiteral("[LUID]"), QString::fromLatin1(QUrl::toPercentEncoding(m_luid)));
-    const bool answered = requestUrl(address);
+    const bool answered = requestUrl(address, kListMaxBytes);
     const QString type = m_inet->GetHeader(QStringLiteral("Content-Type"));
     if (m_stop) {
-    } else if (!answered || !type.contains(QLatin1String("text/"), Qt::CaseInsensitive)) {
+    } else if (!answered || m_inet->statusCode() != 200 ||
+               !type.contains(QLatin1String("text/"), Qt::CaseInsensitive)) {
       // A reply that is not a whole 200 text is never read as a list.
       m_stop = true;
       setStatus(m_inet->statusCode() || answered ? txt("TXT_UPDATE_INET_UNKNOWNRESPONSE")
@@ -228,7 +242,9 @@ void frmUpdatesFromInet::onActivate() {
       if (m_stop) {
       } else if (!m_inet->completed()) {
         m_stop = true;
-        setStatus(txt("TXT_UPDATE_INET_CONNECTIONDROPPED"));
+        setStatus(m_inet->timedOut()  ? txt("TXT_UPDATE_INET_NORESPONSE")
+                  : m_inet->tooLong() ? txt("TXT_UPDATE_INET_UNKNOWNRESPONSE")
+                                      : txt("TXT_UPDATE_INET_CONNECTIONDROPPED"));
       } else {
         fillUpdatesList(text);
       }
@@ -273,11 +289,11 @@ void frmUpdatesFromInet::fillUpdatesList(const QString& reply) {
                                 : QStringLiteral("Готово."));
 }
 
-bool frmUpdatesFromInet::requestUrl(const QString& address) {
+bool frmUpdatesFromInet::requestUrl(const QString& address, qint64 maxBody) {
   try {
     m_lastState = 0;
     m_answered = false;
-    m_inet->Execute(address);
+    m_inet->Execute(address, maxBody);
     m_inet->waitForResponse();
     if (!m_answered) qCWarning(lcInet) << "no answer from" << address << m_inet->failure();
     // A drop right after the headers may come in the same breath: the answer still came, and
@@ -300,7 +316,7 @@ QString frmUpdatesFromInet::readTextResponse() {
   return cUpdateList::withoutLeadingComment(mrv::fromAnsi(bytes));
 }
 
-QString frmUpdatesFromInet::downloadToFile(qint64 expected) {
+QString frmUpdatesFromInet::downloadToFile(qint64 expected, qint64 limit) {
   const QString folder = updatesFolder();
   if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) return QString();
   if (expected <= 0 || m_sumSizes <= 0) return QString();
@@ -324,7 +340,7 @@ QString frmUpdatesFromInet::downloadToFile(qint64 expected) {
     m_received += chunk.size();
     setUpdateProgress(0, percentHalfEven(m_received, m_sumSizes));
     setUpdateProgress(1, percentHalfEven(mine, expected));
-    if (file.write(chunk) != chunk.size()) {
+    if (mine > limit || file.write(chunk) != chunk.size()) {
       written = false;
       break;
     }
@@ -338,19 +354,23 @@ QString frmUpdatesFromInet::downloadToFile(qint64 expected) {
   return path;
 }
 
-bool frmUpdatesFromInet::downloadAndApplyUpdate(QTreeWidgetItem* item) {
+frmUpdatesFromInet::Outcome frmUpdatesFromInet::downloadAndApplyUpdate(QTreeWidgetItem* item) {
   m_lvUpdates->setCurrentItem(item);
   QString file;
   const QString type = m_inet->GetHeader(QStringLiteral("Content-Type"));
   const QString disposition = m_inet->GetHeader(QStringLiteral("Content-Disposition")).trimmed();
-  if (type.contains(QLatin1String("application/"), Qt::CaseInsensitive) &&
+  bool silent = false;
+  if (m_inet->statusCode() == 200 &&
+      type.contains(QLatin1String("application/"), Qt::CaseInsensitive) &&
       disposition.contains(QLatin1String("attachment"), Qt::CaseInsensitive)) {
     const qint64 length =
         leadingNumber(m_inet->GetHeader(QStringLiteral("Content-length")).trimmed());
-    const qint64 listed = item->text(2).section(QLatin1Char('|'), 1).toLongLong();
-    file = downloadToFile(length);
+    const qint64 listed = listedSize(item);
+    file = downloadToFile(length, qMin(length, listed));
     // Only a package that arrived whole is applied; anything else is deleted.
     const bool whole = m_inet->completed() && QFileInfo(file).size() == length && length == listed;
+    // Headers and then not a byte within the time-out: the server does not answer.
+    silent = m_inet->timedOut() && m_inet->bodyRead() == 0;
     m_inet->Cancel();
     if (!file.isEmpty() && (!whole || m_stop)) {
       QFile::remove(file);
@@ -359,10 +379,11 @@ bool frmUpdatesFromInet::downloadAndApplyUpdate(QTreeWidgetItem* item) {
   } else {
     m_inet->Cancel();
   }
+  if (silent && !m_stop) return Outcome::NoResponse;
   if (file.isEmpty() || m_stop) {
     setItemIcon(item, 3);
     item->setText(0, item->text(0) + QLatin1Char(' ') + txt("TXT_UPDATE_INET_ERRDLING"));
-    return false;
+    return Outcome::Failed;
   }
   auto* window = new frmUpdatesFromFile(this);
   QPointer<frmUpdatesFromFile> guard(window);
@@ -370,13 +391,13 @@ bool frmUpdatesFromInet::downloadAndApplyUpdate(QTreeWidgetItem* item) {
   if (guard) guard->deleteLater();
   if (result > 0) {
     setItemIcon(item, 2);
-    return true;
+    return Outcome::Applied;
   }
   setItemIcon(item, 3);
   item->setText(0, item->text(0) + (result == 0 ? txt("TXT_UPDATE_INET_ERRAPPLYING")
                                                 : QStringLiteral(" Отказ!")));
   m_stop = true;
-  return false;
+  return Outcome::Failed;
 }
 
 void frmUpdatesFromInet::cmdUpdate_Click() {
@@ -387,8 +408,7 @@ void frmUpdatesFromInet::cmdUpdate_Click() {
     m_sumSizes = 0;
     for (int i = 0; i < m_lvUpdates->topLevelItemCount(); ++i) {
       QTreeWidgetItem* item = m_lvUpdates->topLevelItem(i);
-      if (!item->data(0, kTagRole).toString().isEmpty())
-        m_sumSizes += item->text(2).section(QLatin1Char('|'), 1).toLongLong();
+      if (!item->data(0, kTagRole).toString().isEmpty()) m_sumSizes += listedSize(item);
     }
     m_cmdUpdate->setEnabled(false);
     const int grow = Twips::toPx(kFrameTw + 50);
@@ -405,13 +425,13 @@ void frmUpdatesFromInet::cmdUpdate_Click() {
       if (tag.isEmpty()) continue;
       QString address = pageTemplate("GetUpdatePage", "/start/getupdate.php?uid=[UID]");
       address.replace(QStringLiteral("[UID]"), QString::fromLatin1(QUrl::toPercentEncoding(tag)));
-      if (requestUrl(address)) {
-        if (!downloadAndApplyUpdate(item)) all = false;
-      } else {
+      const Outcome outcome = requestUrl(address, listedSize(item)) ? downloadAndApplyUpdate(item)
+                                                                    : Outcome::NoResponse;
+      if (outcome == Outcome::NoResponse) {
         m_inet->Cancel();
         setStatus(txt("TXT_UPDATE_INET_NORESPONSE"));
-        all = false;
       }
+      if (outcome != Outcome::Applied) all = false;
     }
     if (!self) return;
     if (m_stop) {

@@ -58,10 +58,13 @@ class frmUpdatesFromInet : public QDialog, public IUpdateForm {
   void fillUpdatesList(const QString& reply);
   void cmdUpdate_Click();
   void cmdCancel_Click();
-  bool downloadAndApplyUpdate(QTreeWidgetItem* item);
-  bool requestUrl(const QString& address);
+  enum class Outcome { Applied, Failed, NoResponse };
+  Outcome downloadAndApplyUpdate(QTreeWidgetItem* item);
+  // The reply's body may hold at most `maxBody` bytes.
+  bool requestUrl(const QString& address, qint64 maxBody);
   QString readTextResponse();
-  QString downloadToFile(qint64 expected);
+  // Ends, deleting what it wrote, once the body passes `limit` bytes.
+  QString downloadToFile(qint64 expected, qint64 limit);
   void onStateChanged(int state);
   void setItemIcon(QTreeWidgetItem* item, int icon);
   QString pageTemplate(const char* key, const char* fallbackPath) const;

@@ -6,11 +6,14 @@
 
 #include <QDate>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <algorithm>
@@ -221,6 +224,67 @@ TEST(Updates, FromTheInternetTheListedUpdateIsApplied) {
   EXPECT_FALSE(server.requests().isEmpty()) << "the server was never asked";
   expectStartPageShows(issue);
   Desktop::shot("updated-from-internet");
+}
+
+TEST(Updates, FromTheInternetTheDownloadBarsFillAsTheyMove) {
+  // 8 MB that flow without a pause: the bars must be on the screen as they stand, not only
+  // when the transfer waits. The download is stopped at 60 %; nothing is applied.
+  UpdateServer server;
+  ASSERT_TRUE(server.ok()) << "the update server did not start";
+  const QByteArray big(8 << 20, 'j');
+  server.setPackage(QStringLiteral("1"), big);
+  server.setList("1|" + encodeDate(QDate::currentDate().toString(Qt::ISODate)).toLatin1() +
+                 "|903|" + QByteArray::number(big.size()));
+  const QString shipped = text("UpdateServer");
+  getOptions().setDBProperty(QStringLiteral("UpdateServer"), server.base());
+  const QString before = lastApplied();
+
+  bool walked = false;
+  QStringList stale;
+  int looked = 0;
+  WhenShown::run<frmUpdatesFromInet>([&](frmUpdatesFromInet* w) {
+    walked = true;
+    ASSERT_TRUE(Desktop::waitFor([w] { return w->cmdUpdate()->isEnabled(); }))
+        << "no update listed: " << w->lblStatus()->text().toStdString();
+    Desktop::settle();
+    // At 40, 50 and 60 % of each bar: the screen under the bar, at a fifth of its width (well
+    // inside the filled part), must show what the bar paints there.
+    for (int i = 0; i < 2; ++i) {
+      QProgressBar* bar = w->pbUpdates(i);
+      QObject::connect(bar, &QProgressBar::valueChanged, w, [&, w, bar, i](int v) {
+        if (v != 40 && v != 50 && v != 60) return;
+        ++looked;
+        const QPoint at(bar->width() / 5, bar->height() / 2);
+        const QPoint global = bar->mapToGlobal(at);
+        const QImage screen =
+            QGuiApplication::primaryScreen()->grabWindow(0, global.x(), global.y(), 1, 1).toImage();
+        const QImage own = bar->grab().toImage();
+        if (screen.pixel(0, 0) != own.pixel(at))
+          stale << QStringLiteral("bar %1 at %2 %").arg(i).arg(v);
+        // The stop goes in from the event loop, as a user's click does, not from inside setValue.
+        if (i == 1 && v == 60)
+          QMetaObject::invokeMethod(
+              w, [w] { Desktop::click(w->cmdCancel()); }, Qt::QueuedConnection);
+      });
+    }
+    Desktop::click(w->cmdUpdate());
+    Desktop::shot("update-from-internet-stopped");
+    EXPECT_EQ(w->lblStatus()->text(), text("TXT_UPDATE_INET_CANCEL"));
+    Desktop::click(w->cmdCancel());
+    EXPECT_FALSE(w->isVisible()) << "the close button left the window up";
+    if (w->isVisible()) w->hide();
+  });
+  MsgAnswerer boxes;
+  Desktop::clickMenu(QStringLiteral("mnuFile"), 1);
+  WhenShown::dropAll();
+  getOptions().setDBProperty(QStringLiteral("UpdateServer"), shipped);
+  ASSERT_TRUE(walked) << "no update window";
+  EXPECT_EQ(looked, 6) << "the download did not reach the looks";
+  EXPECT_TRUE(stale.isEmpty()) << "the screen showed an old bar: "
+                               << stale.join(QStringLiteral(", ")).toStdString();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(lastApplied(), before);
+  Desktop::expectAlive();
 }
 
 }  // namespace

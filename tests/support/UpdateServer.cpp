@@ -45,8 +45,12 @@ void UpdateServer::setMode(const QString& what, const QString& mode) {
   put(what + QStringLiteral(".mode"), mode.toLatin1());
 }
 
-QStringList UpdateServer::requests() const {
-  QFile f(dir.filePath(QStringLiteral("requests.log")));
+QStringList UpdateServer::requests() const { return lines(QStringLiteral("requests.log")); }
+
+QStringList UpdateServer::sent() const { return lines(QStringLiteral("sent.log")); }
+
+QStringList UpdateServer::lines(const QString& name) const {
+  QFile f(dir.filePath(name));
   if (!f.open(QIODevice::ReadOnly)) return {};
   return QString::fromLatin1(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }

@@ -21,11 +21,14 @@ class UpdateServer {
   // "list", "get" or a uid; "" for a good answer.
   void setMode(const QString& what, const QString& mode);
   QStringList requests() const;
+  // "path bytes" for each endless reply that has ended.
+  QStringList sent() const;
 
   QTemporaryDir dir;
 
  private:
   void put(const QString& name, const QByteArray& bytes);
+  QStringList lines(const QString& name) const;
 
   QProcess m_process;
   int m_port = 0;

@@ -4,9 +4,12 @@
 update_server.py DIR [--tls CERT KEY] [--redirect-to URL]
 Serves DIR/list.txt for /start/listupdates.php and DIR/<uid>.mvu for /start/getupdate.php?uid=<uid>.
 The fault of each answer is read per request from DIR/list.mode, DIR/<uid>.mode or DIR/get.mode
-(one word; none or "ok" is a good answer): 500, html, stall, stall-body, drop, longer, shorter,
-loop, to-http. Every request path is appended to DIR/requests.log. Prints "PORT <n>" once
-listening."""
+(one word; none or "ok" is a good answer): 500, 404, html, stall, stall-head, stall-body, drop,
+longer, shorter, loop, to-http, trickle (the whole body in 16-byte pieces every 20 ms), and
+the endless ones: slow (declares 2 GB, sends 5 KB/s), chunked
+(a chunked reply that never ends), huge (declares 2 GB and sends as fast as it is read). An
+endless reply ends when the client hangs up, or after ENDLESS_SECONDS; then its path and the
+bytes it sent are appended to DIR/sent.log. Every request path is appended to DIR/requests.log. Prints "PORT <n>" once listening."""
 import http.server
 import os
 import ssl
@@ -14,6 +17,9 @@ import sys
 import threading
 import time
 import urllib.parse
+
+ENDLESS_SECONDS = 20
+TWO_GB = 2 * 1024 * 1024 * 1024
 
 ROOT = sys.argv[1]
 REDIRECT = None
@@ -65,9 +71,46 @@ class Handler(http.server.BaseHTTPRequestHandler):
             mode, body, kind, extra = '500', b'', 'text/plain', {}
         self.answer(mode, body, kind, extra)
 
+    def endless(self, piece, pause, chunked):
+        """Sends `piece` again and again until the client hangs up or time runs out."""
+        end = time.monotonic() + ENDLESS_SECONDS
+        sent = 0
+        try:
+            while time.monotonic() < end:
+                if chunked:
+                    self.wfile.write(b'%x\r\n' % len(piece) + piece + b'\r\n')
+                else:
+                    self.wfile.write(piece)
+                self.wfile.flush()
+                sent += len(piece)
+                if pause:
+                    time.sleep(pause)
+        except OSError:
+            pass
+        self.close_connection = True
+        with open(os.path.join(ROOT, 'sent.log'), 'a') as log:
+            log.write('%s %d\n' % (self.path, sent))
+
     def answer(self, mode, body, kind, extra):
         if mode == 'stall':
             time.sleep(30)
+            return
+        if mode in ('slow', 'chunked', 'huge'):
+            self.send_response(200)
+            self.send_header('Content-Type', kind)
+            for k, v in extra.items():
+                self.send_header(k, v)
+            if mode == 'chunked':
+                self.send_header('Transfer-Encoding', 'chunked')
+            else:
+                self.send_header('Content-Length', str(TWO_GB))
+            self.end_headers()
+            if mode == 'slow':
+                self.endless(b'x' * 256, 0.05, False)
+            elif mode == 'chunked':
+                self.endless(b'MORE\r\n' * 100, 0.001, True)
+            else:
+                self.endless(b'x' * 65536, 0, False)
             return
         if mode in ('loop', 'to-http'):
             target = self.path if mode == 'loop' else REDIRECT + self.path
@@ -79,6 +122,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if mode == '500':
             body, kind, extra = b'server error', 'text/plain', {}
             self.send_response(500)
+        elif mode == '404':
+            body, kind, extra = b'<html><body>not found</body></html>', 'text/html', {}
+            self.send_response(404)
         elif mode == 'html':
             body, kind, extra = b'<html><body>maintenance</body></html>', 'text/html', {}
             self.send_response(200)
@@ -100,6 +146,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(body[:len(body) // 2])
             self.wfile.flush()
             self.close_connection = True
+            return
+        if mode == 'trickle':
+            try:
+                for at in range(0, len(body), 16):
+                    self.wfile.write(body[at:at + 16])
+                    self.wfile.flush()
+                    time.sleep(0.02)
+            except OSError:
+                pass
+            return
+        if mode == 'stall-head':
+            self.wfile.flush()
+            time.sleep(30)
             return
         if mode == 'stall-body':
             self.wfile.write(body[:len(body) // 2])

@@ -3,6 +3,7 @@
 // closing for downloads, and packages that are not packages.
 #include "frmUpdatesFromFile.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -185,4 +186,94 @@ TEST_F(FileWindowTest, EscDuringTheWorkStopsItAndRollsTheScriptBack) {
   EXPECT_EQ(value("SELECT uti FROM us ORDER BY cdt DESC, id DESC"), QStringLiteral("C3"));
   EXPECT_EQ(value("SELECT count(*) FROM de3", 3), QStringLiteral("1"));
   EXPECT_EQ(value("SELECT tt FROM dt WHERE id=1"), QStringLiteral("first"));
+}
+
+TEST_F(FileWindowTest, APackageWhoseEveryEntryIsPassedOverSaysNothingWasApplied) {
+  QString error;
+  const QByteArray good = mrv::packer::buildScript(
+      script("B2", "C3|c2b00", {"UPDATE dt SET tt='x' WHERE id=1"}), 9, 99, &error);
+  const QString path = home.filePath(QStringLiteral("p.mvu"));
+  const QString expected =
+      QString(txt("TXT_UPDATE_FILE_FAILED"))
+          .replace(QStringLiteral("%s"), QStringLiteral("в пакета няма актуализация"));
+  const QString before = snapshot();
+  for (const bool autoClose : {true, false}) {
+    SCOPED_TRACE(autoClose ? "downloaded" : "picked");
+    ASSERT_TRUE(writeAll(path, mrv::packer::storedZip({{QStringLiteral("../u1.upd"), good},
+                                                       {QStringLiteral("/tmp/u2.upd"), good},
+                                                       {QStringLiteral("empty.upd"), {}}})));
+    frmUpdatesFromFile w;
+    QString shown;
+    if (!autoClose)
+      whenShown(
+          w, [&] { return w.cmdStop()->text() == QStringLiteral("Затвори"); },
+          [&] {
+            shown = w.lblStatus()->text();
+            QTest::mouseClick(w.cmdStop(), Qt::LeftButton);
+          });
+    // Only a bound for the fault: a window that never ends its work is closed here.
+    bool hung = false;
+    QTimer::singleShot(20000, &w, [&] {
+      if (!w.isVisible()) return;
+      hung = true;
+      shown = w.lblStatus()->text();
+      w.hide();
+    });
+    const qint32 result = w.ShowMeEx(nullptr, path, autoClose);
+    EXPECT_FALSE(hung) << "the window kept waiting on " << shown.toStdString();
+    EXPECT_EQ(w.lblStatus()->text(), expected);
+    if (autoClose) {
+      EXPECT_EQ(result, 0);
+    } else {
+      EXPECT_EQ(shown, expected);
+    }
+    EXPECT_EQ(w.cmdStop()->text(), QStringLiteral("Затвори"));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(QDir(home.filePath(QStringLiteral("Updates"))).entryList(QDir::Files).isEmpty());
+  }
+}
+
+namespace {
+
+// The window with an Esc that comes while the script's last statement is in hand: the applier
+// counts each statement before it runs, and no event is let through after that until the end.
+class EscAtTheLastStatement : public frmUpdatesFromFile {
+ public:
+  explicit EscAtTheLastStatement(int statements) : m_last(statements) {}
+  qint32& statementCounter() override {
+    qint32& counter = frmUpdatesFromFile::statementCounter();
+    if (!posted && counter == m_last - 1) {
+      posted = true;
+      QCoreApplication::postEvent(this,
+                                  new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    }
+    return counter;
+  }
+  bool posted = false;
+
+ private:
+  int m_last;
+};
+
+}  // namespace
+
+TEST_F(FileWindowTest, EscAtTheLastStatementEitherRollsBackOrReportsTheUpdateApplied) {
+  const QString path = package(
+      {{QStringLiteral("u1.upd"),
+        script("B2", "C3|c2b00",
+               {"UPDATE dt SET tt='x' WHERE id=1", "UPDATE dt SET tt='last' WHERE id=1"})}});
+  const QString before = snapshot();
+  EscAtTheLastStatement w(2);
+  const qint32 result = w.ShowMeEx(nullptr, path, true);
+  EXPECT_TRUE(w.posted);
+  // -1 tells the Internet window "stopped, not applied": then nothing may have changed.
+  if (result == -1) {
+    EXPECT_EQ(snapshot(), before) << "stopped, yet the update was committed";
+  } else {
+    EXPECT_GT(result, 0);
+    EXPECT_EQ(value("SELECT tt FROM dt WHERE id=1"), QStringLiteral("last"));
+  }
+  // The key came before the commit: the stop rolls the script back.
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(value("SELECT uti FROM us ORDER BY cdt DESC, id DESC"), QStringLiteral("B2"));
 }

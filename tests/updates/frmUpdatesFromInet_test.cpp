@@ -22,6 +22,7 @@
 #include "UpdateDbFixture.h"
 #include "UpdateServer.h"
 #include "clsFontDialog.h"
+#include "frmUpdatesFromFile.h"
 #include "modDateCode.h"
 
 namespace {
@@ -40,6 +41,7 @@ class InetWindowTest : public UpdateDbTest {
   void TearDown() override {
     delete window;
     InetTransfer::setIdleTimeoutForTesting(0);
+    InetTransfer::setTransferTimeForTesting(0);
     UpdateDbTest::TearDown();
   }
 
@@ -96,6 +98,19 @@ class InetWindowTest : public UpdateDbTest {
   }
   QStringList leftInUpdates() const {
     return QDir(home.filePath(QStringLiteral("Updates"))).entryList(QDir::Files);
+  }
+  // The bytes of the document files and the stored files.
+  QByteArray fileBytes() const {
+    QByteArray all;
+    for (const QString& folder : {QStringLiteral("DB"), QStringLiteral("dataf")}) {
+      const QDir dir(home.filePath(folder));
+      for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (folder == QLatin1String("DB") && !f.startsWith(QFileInfo(docDbBase()).baseName()))
+          continue;
+        all += f.toUtf8() + '=' + readAll(dir.filePath(f)).toHex() + '\n';
+      }
+    }
+    return all;
   }
 
   frmUpdatesFromInet* window = nullptr;
@@ -231,13 +246,9 @@ TEST_F(InetWindowTest, APackageThatDoesNotArriveWholeIsNotAppliedAndTheNextIsTri
   const struct {
     const char* mode;
     const char* mark;  // the item's end
-  } cases[] = {{"500", ""},
-               {"html", "ERRDLING"},
-               {"drop", "ERRDLING"},
-               {"longer", "ERRDLING"},
-               {"shorter", "ERRDLING"},
-               {"stall-body", "ERRDLING"},
-               {"loop", ""}};
+  } cases[] = {{"500", "ERRDLING"},     {"404", "ERRDLING"},        {"stall-head", ""},
+               {"html", "ERRDLING"},    {"drop", "ERRDLING"},       {"longer", "ERRDLING"},
+               {"shorter", "ERRDLING"}, {"stall-body", "ERRDLING"}, {"loop", ""}};
   UpdateServer server;
   ASSERT_TRUE(server.ok());
   pointAt(server.base());
@@ -251,13 +262,74 @@ TEST_F(InetWindowTest, APackageThatDoesNotArriveWholeIsNotAppliedAndTheNextIsTri
     QTest::mouseClick(window->cmdUpdate(), Qt::LeftButton);
     EXPECT_EQ(icon(0), QLatin1String(c.mark).isEmpty() ? 1 : 3);
     if (!QLatin1String(c.mark).isEmpty()) {
-      EXPECT_TRUE(itemTexts()[0].endsWith(txt("TXT_UPDATE_INET_ERRDLING")));
+      EXPECT_TRUE(itemTexts()[0].endsWith(QStringLiteral(" ") + txt("TXT_UPDATE_INET_ERRDLING")))
+          << itemTexts()[0].toStdString();
+    } else {
+      // No answer: the item keeps its text.
+      EXPECT_EQ(itemTexts()[0],
+                QStringLiteral("ДВ. 27 от ") + decodeDate(QStringLiteral("c28sz"), true));
     }
     EXPECT_EQ(icon(1), 2);
     EXPECT_EQ(window->lblStatus()->text(), txt("TXT_UPDATE_INET_DONE"));
     EXPECT_EQ(value("SELECT group_concat(uti) FROM (SELECT uti FROM us ORDER BY id)"),
               QStringLiteral("B2,D4"));
     EXPECT_TRUE(leftInUpdates().isEmpty()) << leftInUpdates().join(QLatin1Char(',')).toStdString();
+    delete window;
+    window = nullptr;
+  }
+}
+
+TEST_F(InetWindowTest, EndlessRepliesEndWithinTheirBounds) {
+  // A bound of 1.5 s stands in for the transfer's time (RequestTimeout + 1 s plus the size
+  // at the slowest link); the server's replies go on for 20 s unless the client hangs up.
+  InetTransfer::setTransferTimeForTesting(1500);
+  const struct {
+    const char* label;
+    const char* what;  // "list" or the package's uid
+    const char* mode;
+    qint64 listed;  // the size the list gives; 0 for the package's own
+    QString status;
+  } cases[] = {
+      {"slow list", "list", "slow", 0, txt("TXT_UPDATE_INET_NORESPONSE")},
+      {"endless chunked list", "list", "chunked", 0, txt("TXT_UPDATE_INET_UNKNOWNRESPONSE")},
+      {"huge list", "list", "huge", 0, txt("TXT_UPDATE_INET_UNKNOWNRESPONSE")},
+      {"slow package listed at 10 MB", "11", "slow", 10 << 20, txt("TXT_UPDATE_INET_DONE")},
+      {"huge package listed small", "11", "huge", 0, txt("TXT_UPDATE_INET_DONE")},
+      {"endless chunked package", "11", "chunked", 10 << 20, txt("TXT_UPDATE_INET_DONE")},
+  };
+  UpdateServer server;
+  ASSERT_TRUE(server.ok());
+  pointAt(server.base());
+  const QByteArray good = package("B2", "C3");
+  server.setPackage(QStringLiteral("11"), good);
+  const QByteArray before = fileBytes();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const int ended = server.sent().size();
+    server.setList("11|c28sz|27|" + QByteArray::number(c.listed ? c.listed : good.size()));
+    server.setMode(QStringLiteral("list"), QString());
+    server.setMode(QStringLiteral("11"), QString());
+    server.setMode(QLatin1String(c.what), QLatin1String(c.mode));
+    openAndList();
+    if (QLatin1String(c.what) == QLatin1String("list")) {
+      EXPECT_EQ(window->lblStatus()->text(), c.status);
+      EXPECT_TRUE(itemTexts().isEmpty());
+    } else {
+      ASSERT_EQ(itemTexts().size(), 1);
+      QSignalSpy done(window, &frmUpdatesFromInet::updatesDone);
+      QTest::mouseClick(window->cmdUpdate(), Qt::LeftButton);
+      ASSERT_EQ(done.size(), 1);
+      EXPECT_EQ(icon(0), 3);
+      EXPECT_TRUE(itemTexts()[0].endsWith(QStringLiteral(" ") + txt("TXT_UPDATE_INET_ERRDLING")));
+      EXPECT_EQ(window->lblStatus()->text(), c.status);
+    }
+    EXPECT_TRUE(leftInUpdates().isEmpty()) << leftInUpdates().join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(fileBytes(), before);
+    // The server sees the client hang up: what it managed to send stays near what the client
+    // read (the socket's buffers and Qt's read buffer), far below what it would have sent.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.sent().size() > ended; }, 20000));
+    const qint64 sent = server.sent().value(ended).section(QLatin1Char(' '), -1).toLongLong();
+    EXPECT_LT(sent, qint64(32) << 20);
     delete window;
     window = nullptr;
   }
@@ -280,6 +352,41 @@ TEST_F(InetWindowTest, AFailedApplicationEndsTheRun) {
       << window->lblStatus()->text().toStdString();
   EXPECT_EQ(snapshot(), before);
   EXPECT_EQ(window->cmdCancel()->text(), txt("TXT_UPDATE_INET_CLOSE"));
+}
+
+TEST_F(InetWindowTest, APackageWithNoScriptIsMarkedAndEndsTheRun) {
+  UpdateServer server;
+  ASSERT_TRUE(server.ok());
+  pointAt(server.base());
+  QString error;
+  const QByteArray script = mrv::packer::buildScript(
+      UpdateDbTest::script("B2", "C3|c2b00", {"UPDATE dt SET tt='x' WHERE id=1"}), 3, 4, &error);
+  // Every entry is passed over: a name that leaves the folder, and an empty one.
+  serve(server, {mrv::packer::storedZip({{QStringLiteral("../s.upd"), script},
+                                         {QStringLiteral("e.upd"), QByteArray()}}),
+                 package("B2", "D4")});
+  openAndList();
+  const QByteArray before = fileBytes();
+  // Only a bound for the fault: an applying window that never closes by itself is closed here.
+  bool hung = false;
+  QTimer::singleShot(20000, window, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && qobject_cast<frmUpdatesFromFile*>(w)) {
+        hung = true;
+        w->hide();
+      }
+  });
+  QTest::mouseClick(window->cmdUpdate(), Qt::LeftButton);
+  EXPECT_FALSE(hung) << "the applying window kept waiting";
+  EXPECT_EQ(icon(0), 3);
+  EXPECT_TRUE(itemTexts()[0].endsWith(txt("TXT_UPDATE_INET_ERRAPPLYING")));
+  EXPECT_EQ(icon(1), 1);
+  EXPECT_FALSE(server.requests().contains(QStringLiteral("/start/getupdate.php?uid=12")));
+  EXPECT_EQ(window->lblStatus()->text(),
+            QString(txt("TXT_UPDATE_FILE_FAILED"))
+                .replace(QStringLiteral("%s"), QStringLiteral("в пакета няма актуализация")));
+  EXPECT_EQ(fileBytes(), before);
+  EXPECT_TRUE(leftInUpdates().isEmpty()) << leftInUpdates().join(QLatin1Char(',')).toStdString();
 }
 
 TEST_F(InetWindowTest, EscStopsADownloadAndASecondEscCloses) {
