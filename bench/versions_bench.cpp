@@ -4,7 +4,10 @@
 // floor in turn, and a line gives the medians and the median of the pairs' ratios:
 //   BM_CompareIntoPane: the window shown, from the choice of the left version to the page
 //     painted, beside the same rows given once to a plain QTextBrowser of the pane's size
-//     (setHtml) and painted; also when the first rows were painted;
+//     (setHtml), laid out and painted. The window's pieces are laid out as they come, so its page
+//     ends laid out; Qt lays out a page given whole in steps from the event loop after the first
+//     screen, so the floor lays it out too. The same floor without that layout is on the line as
+//     well, and when the first rows were painted;
 //   BM_AnswersDuringCompare: how long input waits at any point of the comparison, and how long
 //     a click on the stop button and Esc wait at three points;
 //   BM_RowsHtmlOnly and BM_Diff15kWords: the rows' HTML alone and one element of 15,000 words,
@@ -410,6 +413,7 @@ const char* verdict(bool met) {
 
 struct Pair {
   double ours = 0, floor = 0, ratio = 0;
+  double fastestOurs = 0;
   QHash<QString, double> extra;  // medians of the other figures of ours
 };
 
@@ -427,7 +431,8 @@ Pair comparePairs(const QStringList& arguments, const QString& oursArg, const QS
     r << (f.last() > 0 ? o.last() / f.last() : 0);
     for (auto it = a.cbegin(); it != a.cend(); ++it) extra[it.key()] << it.value();
   }
-  Pair p{median(o), median(f), median(r), {}};
+  Pair p{
+      median(o), median(f), median(r), o.isEmpty() ? 0 : *std::min_element(o.begin(), o.end()), {}};
   for (auto it = extra.cbegin(); it != extra.cend(); ++it)
     p.extra.insert(it.key(), median(it.value()));
   return p;
@@ -485,6 +490,7 @@ int main(int argc, char** argv) {
       " out / the same rows in one QTextBrowser::setHtml of the pane's size + its layout +"
       " paint\n");
   QList<double> rowCounts, oursMs;
+  double fastestMs = 0;
   std::vector<std::unique_ptr<QTemporaryDir>> homes;
   for (int articles : sizes) {
     homes.push_back(std::make_unique<QTemporaryDir>());
@@ -511,6 +517,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     rowCounts << rows;
     oursMs << median({p.ours, shown.ours});
+    fastestMs = std::min(p.fastestOurs, shown.fastestOurs);
   }
   if (rowCounts.size() >= 2) {
     const double s = slope(rowCounts, oursMs);
@@ -521,9 +528,9 @@ int main(int argc, char** argv) {
 
   const QString home = homes.back()->path();
   const int articles = sizes.last();
-  // Early, half-way and near the end of the largest comparison.
-  const double lastMs = oursMs.isEmpty() ? 1000 : oursMs.last();
-  const QList<int> stopAtMs = {50, int(lastMs * 0.5), int(lastMs * 0.9)};
+  // Early, half-way and late in the largest comparison, as fast as it ran.
+  const double lastMs = fastestMs > 0 ? fastestMs : 1000;
+  const QList<int> stopAtMs = {50, int(lastMs * 0.5), int(lastMs * 0.8)};
   {
     QList<double> longest, p99;
     for (int i = 0; i < kAnswerRuns; ++i) {
