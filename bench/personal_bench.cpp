@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 
 #include "Cp1251.h"
@@ -182,6 +183,7 @@ sqlite3* openRead(const QString& file) {
 // given once to a QTextBrowser of the pane's size, shown, laid out and painted. Pairs in turn.
 constexpr int kCalendarPairs = 7;
 bool g_failed = false;
+bool g_aimMissed = false;
 
 double median(QList<double> v) {
   std::sort(v.begin(), v.end());
@@ -240,6 +242,7 @@ void BM_CalendarBuildPage(benchmark::State& state) {
   }
   sqlite3_close(db);
   const bool met = median(ratio) <= 1.5;
+  if (!met) g_aimMissed = true;
   std::printf(
       "BM_CalendarBuildPage %d entries: window opened -> month painted / its SQL + one setHtml + "
       "layout + paint: %.1f / %.1f ms = %.2f (median of %d pairs; <= 1.50: %s)\n",
@@ -327,6 +330,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  // A case whose figures mean nothing fails the run.
-  return g_failed ? 1 : 0;
+  std::fflush(stdout);
+  std::fflush(stderr);
+  // The world's application object is a function's static, which the exit handlers would end
+  // after Qt's own: end here. A case whose figures mean nothing fails the run, a missed aim too.
+  std::_Exit(g_failed ? 1 : g_aimMissed ? 2 : 0);
 }
