@@ -1,16 +1,20 @@
 // Speed of the personal tools on a generated database, each beside its floor in the same run:
-// the calendar page of a month with 3,000 entries (100,000 calendar rows) beside its statement
-// through sqlite3_get_table and one setHtml of the final page; a folder of 5,000 act versions
-// beside the same statements through sqlite3_get_table and filling a list with the same texts;
-// the change marking over 20,000 watches beside its statements alone.
+// the calendar of a month with 3,000 entries (100,000 calendar rows), opened and painted, beside
+// its statement through sqlite3_get_table and one setHtml of the final page, painted; a folder of
+// 5,000 act versions beside the same statements through sqlite3_get_table and filling a list with
+// the same texts; the change marking over 20,000 watches beside its statements alone.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTextBrowser>
 #include <QTreeWidget>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 
 #include "Cp1251.h"
@@ -174,37 +178,83 @@ sqlite3* openRead(const QString& file) {
   return db;
 }
 
+// The calendar as the user opens it: the window made and shown, its month built, laid out and
+// painted; beside its floor, the month's statement through sqlite3_get_table and the final page
+// given once to a QTextBrowser of the pane's size, shown, laid out and painted. Pairs in turn.
+constexpr int kCalendarPairs = 7;
+bool g_failed = false;
+bool g_aimMissed = false;
+
+double median(QList<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.isEmpty()    ? 0
+         : v.size() % 2 ? v[v.size() / 2]
+                        : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
 void BM_CalendarBuildPage(benchmark::State& state) {
   world();
-  frmCalendar cal;
-  QCoreApplication::processEvents();
-  for (auto _ : state) cal.buildPage();
-  state.counters["bytes"] = double(cal.WebBrowser1->bodyHtml().size());
-}
-BENCHMARK(BM_CalendarBuildPage)->Unit(benchmark::kMillisecond);
-
-void BM_CalendarFloor_SqlAndSetHtml(benchmark::State& state) {
-  world();
   QString page;
-  {
-    frmCalendar cal;
-    QCoreApplication::processEvents();
-    cal.buildPage();
-    page = cal.WebBrowser1->bodyHtml();
+  QSize paneSize;
+  const auto openCalendar = [&](QString* body) {
+    auto* cal = new frmCalendar;
+    cal->show();
+    while (cal->builds() == 0) QCoreApplication::processEvents();
+    cal->WebBrowser1->document()->documentLayout()->documentSize();
+    cal->grab();
+    if (body) *body = cal->WebBrowser1->bodyHtml();
+    paneSize = cal->WebBrowser1->size();
+    delete cal;
+  };
+  openCalendar(&page);
+  QString html = [] {
+    QFile f(QStringLiteral(MRV_SOURCE_DIR "/data/html/empty.htm"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  }();
+  const qsizetype body = html.indexOf(QStringLiteral("<BODY>"), 0, Qt::CaseInsensitive);
+  if (page.count(QStringLiteral("Срок за подаване")) != kMonthEntries || body < 0) {
+    state.SkipWithError("the calendar page does not hold the month's entries");
+    g_failed = true;
+    return;
   }
+  html.replace(body, 6, QStringLiteral("<BODY bgcolor=\"#CCCCCC\">") + page);
   sqlite3* db = openRead(world().file0);
   const QByteArray sql = mrv::toAnsi(world().monthSql);
-  QTextBrowser browser;
+  QList<double> ours, floor, ratio;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(getTable(db, sql));
-    browser.setHtml(QStringLiteral("<html><body>") + page + QStringLiteral("</body></html>"));
-    // The page laid out, as the window's message passes lay out its own.
-    benchmark::DoNotOptimize(browser.document()->pageCount());
-    QCoreApplication::processEvents();
+    for (int i = 0; i < kCalendarPairs; ++i) {
+      QElapsedTimer t;
+      t.start();
+      openCalendar(nullptr);
+      ours << double(t.nsecsElapsed()) / 1e6;
+      QTextBrowser browser;
+      browser.resize(paneSize);
+      t.start();
+      const QList<QStringList> rows = getTable(db, sql);
+      browser.show();
+      browser.setHtml(html);
+      browser.document()->documentLayout()->documentSize();
+      browser.grab();
+      floor << double(t.nsecsElapsed()) / 1e6;
+      ratio << ours.last() / floor.last();
+      if (rows.size() != kMonthEntries) g_failed = true;
+    }
   }
   sqlite3_close(db);
+  const bool met = median(ratio) <= 1.5;
+  if (!met) g_aimMissed = true;
+  std::printf(
+      "BM_CalendarBuildPage %d entries: window opened -> month painted / its SQL + one setHtml + "
+      "layout + paint: %.1f / %.1f ms = %.2f (median of %d pairs; <= 1.50: %s)\n",
+      kMonthEntries, median(ours), median(floor), median(ratio), kCalendarPairs,
+      met ? "aim met" : "AIM NOT MET");
+  std::fflush(stdout);
+  state.counters["ours_ms"] = median(ours);
+  state.counters["floor_ms"] = median(floor);
+  state.counters["ratio"] = median(ratio);
+  if (g_failed) state.SkipWithError("the floor's statement did not give the month's entries");
 }
-BENCHMARK(BM_CalendarFloor_SqlAndSetHtml)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalendarBuildPage)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ListFolder(benchmark::State& state) {
   world();
@@ -275,4 +325,14 @@ BENCHMARK(BM_CheckWatchedChangesFloor_SqlAlone)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  // The world's application object is a function's static, which the exit handlers would end
+  // after Qt's own: end here. A case whose figures mean nothing fails the run, a missed aim too.
+  std::_Exit(g_failed ? 1 : g_aimMissed ? 2 : 0);
+}

@@ -302,6 +302,9 @@ void frmCalendar::buildPage() {
   const int year = stCalendar1->cYear();
   const int month = stCalendar1->cMonth();
   const QString title = getOptions().DBProperty(QStringLiteral("TXT_CALENDAR_TITLE"));
+  // The month is composed here and set once: each insert into the pane would lay the growing
+  // page out again. Messages still pass at each new day.
+  QString page;
   try {
     setWindowTitle(title + QLatin1Char(' ') + monthAndYear(iso(year, month, 22)));
     QString sql = QStringLiteral("SELECT nt, dt FROM tc WHERE ");
@@ -343,16 +346,18 @@ void frmCalendar::buildPage() {
       pending += row.Items().Item(1).text().trimmed() + QStringLiteral("<BR><BR>");
       if (cur != previous) {
         previous = cur;
-        WebBrowser1->insertBodyHtmlAtEnd(pending + QStringLiteral("<BR><BR>"));
+        page += pending + QStringLiteral("<BR><BR>");
         pending.clear();
         letMessagesThrough();
         if (!alive()) return;
       }
     }
-    if (!pending.isEmpty()) WebBrowser1->insertBodyHtmlAtEnd(pending + QStringLiteral("<BR><BR>"));
+    if (!pending.isEmpty()) page += pending + QStringLiteral("<BR><BR>");
   } catch (const AppError& e) {
     qCWarning(lcPersonal) << "error in calendar:" << e.message();
   }
+  // What was composed before an error stays on the page too.
+  if (!page.isEmpty()) WebBrowser1->setBodyHtml(page);
   letMessagesThrough();
   if (!alive()) return;
   stCalendar1->show();

@@ -125,6 +125,16 @@ bool endsBlock(const QString& html) {
   return re.match(html).hasMatch();
 }
 
+// endsBlock over the last tag of the HTML only: a match holds no '>' before its last character,
+// so it lies after the last '>' but one. Costs what the tail costs, not the whole body.
+bool tailEndsBlock(const QString& html) {
+  qsizetype end = html.size();
+  while (end > 0 && html.at(end - 1).isSpace()) --end;
+  if (end == 0 || html.at(end - 1) != u'>') return false;
+  const qsizetype from = end >= 2 ? html.lastIndexOf(u'>', end - 2) + 1 : 0;
+  return endsBlock(html.mid(from));
+}
+
 bool hasScheme(const QString& href) {
   static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9+.\\-]+:"));
   return re.match(href).hasMatch();
@@ -658,7 +668,7 @@ void WebBrowser::insertBodyHtmlAtEnd(const QString& html) {
   if (html.isEmpty()) return;
   const bool newBlock = startsBlock(html) || m_bodyBreaksBlock;
   m_body += html;
-  m_bodyBreaksBlock = endsBlock(m_body);
+  m_bodyBreaksBlock = tailEndsBlock(m_body);
   QTextCursor c(document());
   c.movePosition(QTextCursor::End);
   // As the whole page would render: a block element, or text after one, starts its own block.

@@ -1,11 +1,12 @@
 // The version comparison window (see frmDocVersionsComp.h). The comparison lets events through
 // after every row: the window may be stopped, closed or deleted there, so it is looked at again
-// through a QPointer each time and it ends at its next row.
+// through a QPointer each time and it ends at its next row. The pane gets the rows in pieces.
 #include "frmDocVersionsComp.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -40,6 +41,17 @@ namespace {
 QString text(const char* key) { return getOptions().DBProperty(QLatin1String(key)); }
 
 void letEventsThrough() { QCoreApplication::processEvents(); }
+
+// How the rows of a comparison are given to the pane: the first piece when this many rows or
+// milliseconds are gathered, so that the first rows show at once; then a piece per pause (twice
+// the last piece's cost, within bounds) or when the rows gathered would cost the pane about
+// kPieceCostMs by the last piece's cost per row, so that input never waits long for a piece.
+constexpr int kFirstPieceRows = 40;
+constexpr qint64 kFirstPieceMs = 50;
+constexpr int kPieceRows = 1000;
+constexpr double kPieceCostMs = 100;
+constexpr qint64 kMinPauseMs = 16;
+constexpr qint64 kMaxPauseMs = 50;
 
 void pointer(int shape) {
   if (IMainForm* m = gMainForm()) m->setMousePointer(shape);
@@ -286,17 +298,44 @@ bool frmDocVersionsComp::compareVersions() {
     cVersionAlignment rows(std::move(input), [](qint32 id) {
       return gInfoForm() ? gInfoForm()->getOutOfDB(id) : QString();
     });
+    // Every insert makes Qt go over all the tables of the page, so the pane gets the rows in
+    // pieces: the first ones at once, then what the next turns gathered. Events still pass
+    // after every row, and the rows gathered so far reach the pane when the loop ends.
+    QString gathered;
+    int gatheredRows = 0;
+    int pieceRows = kFirstPieceRows;
+    qint64 pause = kFirstPieceMs;
+    QElapsedTimer sincePiece;
+    sincePiece.start();
+    const auto givePiece = [&] {
+      if (gathered.isEmpty()) return;
+      QElapsedTimer cost;
+      cost.start();
+      if (m_hasBody) m_wb->insertBodyHtmlAtEnd(gathered);
+      const double perRowMs = double(cost.nsecsElapsed()) / 1e6 / gatheredRows;
+      pieceRows =
+          perRowMs > 0
+              ? int(qBound(double(kFirstPieceRows), kPieceCostMs / perRowMs, double(kPieceRows)))
+              : kPieceRows;
+      pause = qBound(kMinPauseMs, 2 * cost.elapsed(), kMaxPauseMs);
+      gathered.clear();
+      gatheredRows = 0;
+      sincePiece.restart();
+    };
     while (bInProgress) {
       const std::optional<QString> row = rows.next();
       if (!row) break;
-      if (m_hasBody) m_wb->insertBodyHtmlAtEnd(*row + QStringLiteral("</TABLE>"));
+      gathered += *row + QStringLiteral("</TABLE>");
+      ++gatheredRows;
       emit rowAppended();
+      if (gatheredRows >= pieceRows || sincePiece.elapsed() >= pause) givePiece();
       letEventsThrough();
       if (!self) {
         pointer(0);
         return true;
       }
     }
+    givePiece();
   }
   setInProgress(false, QString());
   pointer(0);

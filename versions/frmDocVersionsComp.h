@@ -54,7 +54,8 @@ class frmDocVersionsComp : public QWidget, public IDocVersionsCompForm {
   QLabel* lblGreen() const { return m_green; }
 
  signals:
-  // A comparison row was appended to the page.
+  // A comparison row was made; it reaches the page with the next piece, at the latest when
+  // the comparison ends.
   void rowAppended();
   // A comparison ended, finished or stopped.
   void comparisonEnded();

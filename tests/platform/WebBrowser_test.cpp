@@ -220,23 +220,33 @@ TEST_F(WebBrowserTest, LoadsPicturesOnlyFromTheProgramFolder) {
 
 TEST_F(WebBrowserTest, InsertAtTheEndRendersAsTheWholeBodyWould) {
   browser.Navigate(pagePath());
+  // Pieces appended one after another: whether text after a piece starts a block of its own
+  // depends on how the body so far ends.
   struct Case {
-    QString body, added;
+    QString body;
+    QStringList added;
   } cases[] = {
-      {QStringLiteral("<p>първи</p>"), QStringLiteral("<p>втори</p>")},
-      {QStringLiteral("ред 1<BR><BR>"), QStringLiteral("ред 2<BR><BR>")},
-      {QStringLiteral("<p>абзац</p>"), QStringLiteral("текст след абзаца")},
+      {QStringLiteral("<p>първи</p>"), {QStringLiteral("<p>втори</p>")}},
+      {QStringLiteral("ред 1<BR><BR>"), {QStringLiteral("ред 2<BR><BR>")}},
+      {QStringLiteral("<p>абзац</p>"), {QStringLiteral("текст след абзаца")}},
       {QStringLiteral("<TABLE><TR><TD>ляво</TD><TD>дясно</TD></TR></TABLE>"),
-       QStringLiteral("<TABLE><TR><TD>още</TD></TR></TABLE>")},
-      {QString(), QStringLiteral("<b>само</b> това")},
+       {QStringLiteral("<TABLE><TR><TD>още</TD></TR></TABLE>")}},
+      {QString(), {QStringLiteral("<b>само</b> това")}},
+      {QString(), {QStringLiteral("<p>едно</p>"), QStringLiteral("после")}},
+      {QStringLiteral("<p>а</p>"),
+       {QStringLiteral("<b>б</b>"), QStringLiteral("<p>в</p>"), QStringLiteral("г")}},
+      {QStringLiteral("<TABLE><TR><TD>1</TD></TR></TABLE>"),
+       {QStringLiteral("<TABLE><TR><TD>2</TD></TR></TABLE>"),
+        QStringLiteral("<TABLE><TR><TD>3</TD></TR></TABLE>"), QStringLiteral("4")}},
+      {QStringLiteral("ред"), {QStringLiteral("<hr>"), QStringLiteral("след")}},
   };
   for (const auto& c : cases) {
-    browser.setBodyHtml(c.body + c.added);
+    browser.setBodyHtml(c.body + c.added.join(QString()));
     const QString whole = browser.document()->toPlainText();
     browser.setBodyHtml(c.body);
-    browser.insertBodyHtmlAtEnd(c.added);
-    EXPECT_EQ(browser.bodyHtml(), c.body + c.added);
-    EXPECT_EQ(browser.document()->toPlainText(), whole) << c.added.toStdString();
+    for (const QString& piece : c.added) browser.insertBodyHtmlAtEnd(piece);
+    EXPECT_EQ(browser.bodyHtml(), c.body + c.added.join(QString()));
+    EXPECT_EQ(browser.document()->toPlainText(), whole) << c.added.join(u'|').toStdString();
   }
 }
 

@@ -25,12 +25,14 @@
 #include "ModStaticOptions.h"
 #include "QStringPrinter.h"
 #include "QtTestApp.h"
+#include "SyntheticGenerator.h"
 #include "TestHome.h"
 #include "TestWindows.h"
 #include "Twips.h"
 #include "WebBrowser.h"
 #include "cDB.h"
 #include "cSingleInstance.h"
+#include "cVersionAlignment.h"
 #include "cWindowTypes.h"
 #include "cWindows.h"
 #include "clsOptions.h"
@@ -41,6 +43,7 @@
 #include "frmMDIForm.h"
 #include "frmMain.h"
 #include "frmWBFind.h"
+#include "modCommon.h"
 #include "modDateCode.h"
 #include "modLocalFind.h"
 #include "modMain.h"
@@ -387,6 +390,76 @@ TEST_F(VersionWindowsTest, ComparisonWithoutVersionsPageOrEarlierVersions) {
   delete comp;
   gMainForm()->bIsSetDate = false;
   gMainForm()->sLawDateWhere.clear();
+}
+
+// A generated act long enough that the page reaches the pane in more than one piece.
+class LongComparisonTest : public TestHome {
+ protected:
+  void SetUp() override {
+    TestHome::SetUp();
+    if (HasFatalFailure()) return;
+    QDir(home.path()).mkpath(QStringLiteral("HTML"));
+    QFile::copy(QStringLiteral(MRV_SOURCE_DIR "/data/html/empty.htm"),
+                home.path() + QStringLiteral("/HTML/empty.htm"));
+    buildUserDb();
+    if (HasFatalFailure()) return;
+    mrv::fixture::GenOptions o;
+    o.docs = 1;
+    o.versions = 2;
+    o.articles = 60;
+    o.paragraphs = 2;
+    o.edits = 3;
+    QString error;
+    ASSERT_TRUE(mrv::fixture::generateDocumentDatabase(docDbBase(), o, &error))
+        << error.toStdString();
+    gDBPath = docDbBase();
+    resetOptionsForTesting();
+    WebBrowser::setRootFolder(home.path());
+    cVersionAlignment all(cVersionAlignment::read(getOptions().DB(), 1, 1, 2), {});
+    while (const auto r = all.next()) rows << *r + QStringLiteral("</TABLE>");
+    ASSERT_GT(rows.size(), 100);
+    comp = new frmDocVersionsComp;
+    comp->setVersions(2, 1);
+    comp->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(comp));
+  }
+  void TearDown() override {
+    delete comp.data();
+    TestHome::TearDown();
+  }
+  // The pane holds the first n rows in order, and shows them as the whole page would.
+  void expectFirstRows(qsizetype n) {
+    const QString body = rows.mid(0, n).join(QString());
+    EXPECT_EQ(comp->oWB()->bodyHtml(), body);
+    EXPECT_EQ(comp->oWB()->document()->rootFrame()->childFrames().size(), n);
+    WebBrowser whole;
+    whole.Navigate(getAppPath(QStringLiteral("HTML/empty.htm")));
+    whole.setBodyHtml(body);
+    EXPECT_EQ(comp->oWB()->toPlainText(), whole.toPlainText());
+  }
+
+  QStringList rows;
+  QPointer<frmDocVersionsComp> comp;
+};
+
+TEST_F(LongComparisonTest, RowsGivenInPiecesArriveInOrderAndAStopKeepsThemAll) {
+  int made = 0;
+  comp->cboLeft_Click();
+  EXPECT_EQ(comp->cmdStop()->text(), QStringLiteral("Готово"));
+  expectFirstRows(rows.size());
+
+  // Stopped with rows gathered that have not reached the pane yet: they reach it too.
+  for (const int stopAt : {3, 45, 77}) {
+    made = 0;
+    auto stop = QObject::connect(comp, &frmDocVersionsComp::rowAppended, [&] {
+      if (++made == stopAt) QTest::mouseClick(comp->cmdStop(), Qt::LeftButton);
+    });
+    comp->cboLeft_Click();
+    QObject::disconnect(stop);
+    EXPECT_EQ(made, stopAt);
+    EXPECT_EQ(comp->cmdStop()->text(), QStringLiteral("Спряно"));
+    expectFirstRows(stopAt);
+  }
 }
 
 }  // namespace
