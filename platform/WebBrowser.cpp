@@ -29,6 +29,7 @@
 #include <QTimer>
 
 #include "Cp1251.h"
+#include "HtmlNesting.h"
 #include "WebBrowserAccessible.h"
 
 namespace {
@@ -94,14 +95,16 @@ QString withoutScripts(QString html) {
   return html;
 }
 
-// What Qt renders of our source: no scripts, and an empty named anchor that stands between two
-// blocks moved into the next block, where Qt keeps it (between blocks it is lost).
+// What Qt renders of our source: no scripts, no deeper nesting than Qt copes with, and an empty
+// named anchor that stands between two blocks moved into the next block, where Qt keeps it
+// (between blocks it is lost).
 QString forRendering(const QString& html) {
   static const QRegularExpression anchorBeforeBlock(
       QStringLiteral("(<a\\s+(?:name|id)\\s*=\\s*(?:\"[^\"]*\"|'[^']*'|[^\\s>]+)\\s*>\\s*</a\\s*>)"
                      "(\\s*)(<(?:p|div|h[1-6]|li|center|blockquote|pre)\\b[^>]*>)"),
       kCi);
-  return withoutScripts(html).replace(anchorBeforeBlock, QStringLiteral("\\2\\3\\1"));
+  return HtmlNesting::bounded(
+      withoutScripts(html).replace(anchorBeforeBlock, QStringLiteral("\\2\\3\\1")));
 }
 
 QString styleSheetOf(const QString& head) {
