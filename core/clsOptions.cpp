@@ -42,8 +42,16 @@ cDB* clsOptions::UserDB() {
     const auto check = mvarUserDB->DB_Handle
                            ? mvarUserDB->ExecQuery(QStringLiteral("PRAGMA quick_check"), false)
                            : std::nullopt;
-    if (!check || check->Rows().Count() != 1 ||
-        check->Rows().Item(1).Items().Item(1).text() != QLatin1String("ok")) {
+    const bool sound = check && check->Rows().Count() == 1 &&
+                       check->Rows().Item(1).Items().Item(1).text() == QLatin1String("ok");
+    // An emptied file passes the check, yet holds none of the user's tables.
+    const auto holdsTables = [this] {
+      const QVariant count = mvarUserDB->GetSingleValue(
+          QStringLiteral("SELECT Count(*) FROM sqlite_master WHERE type='table'"), QVariant(),
+          false);
+      return count.toString().toLongLong() > 0;
+    };
+    if (!sound || !holdsTables()) {
       mvarUserDB->CloseDB();
       m_userDBUnreadable = true;
     } else {

@@ -1,17 +1,30 @@
 // The RTF writer (see cRtfWriter.h).
 #include "cRtfWriter.h"
 
+#include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
 
 #include "Cp1251.h"
+#include "HtmlNesting.h"
 
 namespace {
 
 QString hexByte(unsigned char b) {
   return QStringLiteral("\\'") + QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0'));
 }
+
+// Only the text is written: the page reads no picture or style sheet (a document of its own
+// would read any file that it names), and is bounded in its nesting as the browser shows it.
+class TextOnlyDocument : public QTextDocument {
+ protected:
+  QVariant loadResource(int, const QUrl&) override {
+    QImage none(1, 1, QImage::Format_ARGB32);
+    none.fill(Qt::transparent);
+    return none;
+  }
+};
 
 }  // namespace
 
@@ -43,8 +56,8 @@ QString cRtfWriter::escape(const QString& text) {
 }
 
 QString cRtfWriter::fromHtml(const QString& html, const QString& title) {
-  QTextDocument document;
-  document.setHtml(html);
+  TextOnlyDocument document;
+  document.setHtml(HtmlNesting::bounded(html));
   return fromDocument(document, title);
 }
 

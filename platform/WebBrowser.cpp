@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -28,6 +29,7 @@
 #include <QTimer>
 
 #include "Cp1251.h"
+#include "HtmlNesting.h"
 #include "WebBrowserAccessible.h"
 
 namespace {
@@ -93,14 +95,16 @@ QString withoutScripts(QString html) {
   return html;
 }
 
-// What Qt renders of our source: no scripts, and an empty named anchor that stands between two
-// blocks moved into the next block, where Qt keeps it (between blocks it is lost).
+// What Qt renders of our source: no scripts, no deeper nesting than Qt copes with, and an empty
+// named anchor that stands between two blocks moved into the next block, where Qt keeps it
+// (between blocks it is lost).
 QString forRendering(const QString& html) {
   static const QRegularExpression anchorBeforeBlock(
       QStringLiteral("(<a\\s+(?:name|id)\\s*=\\s*(?:\"[^\"]*\"|'[^']*'|[^\\s>]+)\\s*>\\s*</a\\s*>)"
                      "(\\s*)(<(?:p|div|h[1-6]|li|center|blockquote|pre)\\b[^>]*>)"),
       kCi);
-  return withoutScripts(html).replace(anchorBeforeBlock, QStringLiteral("\\2\\3\\1"));
+  return HtmlNesting::bounded(
+      withoutScripts(html).replace(anchorBeforeBlock, QStringLiteral("\\2\\3\\1")));
 }
 
 QString styleSheetOf(const QString& head) {
@@ -266,6 +270,28 @@ bool keepsItsId(const QString& tag) {
   return tags.contains(tag);
 }
 
+// The bytes that a data: address holds itself.
+QByteArray dataUrlBytes(const QUrl& url) {
+  const QByteArray whole = url.path(QUrl::FullyEncoded).toLatin1();
+  const qsizetype comma = whole.indexOf(',');
+  if (comma < 0) return QByteArray();
+  const QByteArray payload = QByteArray::fromPercentEncoding(whole.mid(comma + 1));
+  return whole.left(comma).endsWith(";base64") ? QByteArray::fromBase64(payload) : payload;
+}
+
+// What a picture that is refused or cannot be read shows: Qt's own sign for a missing picture.
+QPixmap brokenPicture() {
+  QPixmap sign(QStringLiteral(":/qt-project.org/styles/commonstyle/images/file-16.png"));
+  if (sign.isNull()) {
+    sign = QPixmap(16, 16);
+    sign.fill(Qt::white);
+    QPainter p(&sign);
+    p.setPen(Qt::gray);
+    p.drawRect(0, 0, 15, 15);
+  }
+  return sign;
+}
+
 // A private-use character that the HTML does not hold.
 QChar freeMarker(const QString& html) {
   QList<bool> used(0x1900, false);
@@ -347,10 +373,10 @@ QString WebBrowser::rootFolder() {
   return rootStorage();
 }
 
-bool WebBrowser::insideRoot(const QString& path) const {
+bool WebBrowser::insidePageFolders(const QString& path) const {
   const QString root = rootFolder();
   if (root.isEmpty()) return false;
-  // Links and symbolic links must not lead out of the folder: compare real paths.
+  // Links and symbolic links must not lead out of the folders: compare real paths.
   QString rest;
   QString probe = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
   while (!QFileInfo::exists(probe) && probe != QLatin1String("/")) {
@@ -358,7 +384,14 @@ bool WebBrowser::insideRoot(const QString& path) const {
     probe = QFileInfo(probe).absolutePath();
   }
   const QString real = QFileInfo(probe).canonicalFilePath() + rest;
-  return real.startsWith(root + u'/');
+  // A folder that the user made a link to another disk is followed there.
+  for (const QLatin1String folder : {QLatin1String("HTML"), QLatin1String("dataf")}) {
+    const QFileInfo info(root + u'/' + folder);
+    const QString base =
+        info.exists() ? info.canonicalFilePath() : QDir::cleanPath(info.absoluteFilePath());
+    if (real.startsWith(base + u'/')) return true;
+  }
+  return false;
 }
 
 QString WebBrowser::resolve(const QString& rawHref) const {
@@ -409,7 +442,7 @@ void WebBrowser::Navigate(const QString& url) {
   if (cancel) return finish(address, Cancelled);
 
   const QString path = localPath(address);
-  if (path.isEmpty() || !QDir::isAbsolutePath(path) || !insideRoot(path))
+  if (path.isEmpty() || !QDir::isAbsolutePath(path) || !insidePageFolders(path))
     return finish(address, Refused);
 
   QFile file(path);
@@ -794,17 +827,32 @@ void WebBrowser::onAnchorClicked(const QUrl& url) {
 }
 
 QVariant WebBrowser::loadResource(int type, const QUrl& name) {
-  if (name.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0) return QVariant();
+  if (name.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0 &&
+      type != QTextDocument::ImageResource)
+    return QVariant();
   QString path;
   if (name.isLocalFile())
     path = name.toLocalFile();
   else if (name.scheme().isEmpty() && !m_pagePath.isEmpty())
     path = QFileInfo(m_pagePath).absoluteDir().absoluteFilePath(name.path());
+  QByteArray data;
+  bool found = false;
+  if (!path.isEmpty() && insidePageFolders(path)) {
+    QFile file(path);
+    found = file.open(QIODevice::ReadOnly);
+    if (found) data = file.readAll();
+  } else if (name.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0) {
+    data = dataUrlBytes(name);
+  }
+  if (type == QTextDocument::ImageResource) {
+    // Qt reads the file of any answer that is no picture itself: answer with one always.
+    QImage image;
+    if (!data.isEmpty()) image.loadFromData(data);
+    if (image.isNull()) return brokenPicture();
+    return QPixmap::fromImage(image);
+  }
   // Answer something for every refused resource, so the document does not load it itself.
-  if (path.isEmpty() || !insideRoot(path)) return QVariant(QByteArray());
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return QVariant(QByteArray());
-  const QByteArray data = file.readAll();
+  if (!found) return QVariant(QByteArray());
   if (type == QTextDocument::StyleSheetResource || type == QTextDocument::HtmlResource)
     return decodePage(data);
   return data;
@@ -812,7 +860,8 @@ QVariant WebBrowser::loadResource(int type, const QUrl& name) {
 
 int WebBrowser::printTo(QPrinter* printer, const QString& header, const QString& footer) {
   if (!printer) return 0;
-  std::unique_ptr<QTextDocument> doc(document()->clone());
+  // Its pictures are asked of this browser again: a copy of its own would read any file.
+  std::unique_ptr<QTextDocument> doc(document()->clone(this));
   doc->setBaseUrl(document()->baseUrl());
   QPainter p(printer);
   if (!p.isActive()) return 0;

@@ -18,14 +18,14 @@ class WebBrowser : public QTextBrowser {
   enum LoadResult {
     Loaded,     // the page file is shown
     Cancelled,  // a BeforeNavigate2 handler cancelled; the page is unchanged
-    Refused,    // not a file under the root folder; the page is unchanged
+    Refused,    // not a file of the root's page folders; the page is unchanged
     Failed      // missing or unreadable page file; the page is empty
   };
   Q_ENUM(LoadResult)
 
   explicit WebBrowser(QWidget* parent = nullptr);
 
-  // Only files under this folder are loaded, by every browser of the program.
+  // Only files under this folder's HTML and dataf are loaded, by every browser of the program.
   static void setRootFolder(const QString& folder);
   static QString rootFolder();
 
@@ -98,7 +98,8 @@ class WebBrowser : public QTextBrowser {
   void indexAnchorMarkers(int from, const QStringList& names);
   QString localPath(const QString& url) const;
   QString resolve(const QString& href) const;
-  bool insideRoot(const QString& path) const;
+  // Pages, pictures and style sheets come from the folders HTML and dataf of the root alone.
+  bool insidePageFolders(const QString& path) const;
 
   QString m_location;
   QString m_pagePath;  // the page file, without query and fragment

@@ -1,8 +1,13 @@
 // The tools around the document window: find in page, notes, printing, save-as in the three
 // formats (read back as windows-1251 bytes, the RTF through a real reader) and stored files.
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <QCheckBox>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -313,6 +318,48 @@ TEST(RtfWriter, EscapesAndCodesCyrillic) {
   EXPECT_TRUE(rtf.contains("\\qc"));
   EXPECT_TRUE(rtf.contains("{\\b"));
   for (const QChar c : rtf) EXPECT_LT(c.unicode(), 0x80);
+}
+
+// The word-processor copy reads no file that its page names, and a deeply nested page is
+// written about as fast as a flat one, with its text.
+TEST(RtfWriter, ReadsNoFileAndWritesDeepPagesAsFastAsFlatOnes) {
+  QTemporaryDir dir;
+  const QString png = dir.filePath("x.png"), css = dir.filePath("x.css");
+  QImage red(4, 4, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  ASSERT_TRUE(red.save(png, "PNG"));
+  {
+    QFile f(css);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("p { font-weight: bold; }");
+  }
+  const int watch = inotify_init1(IN_NONBLOCK);
+  for (const QString& f : {png, css})
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(f).constData(), IN_OPEN), 0);
+  const QString rtf = cRtfWriter::fromHtml(
+      QStringLiteral("<html><head><link rel=stylesheet type=text/css href=\"%1\"></head>"
+                     "<body background=\"%2\"><table background=\"%2\"><tr><td>cell</td></tr>"
+                     "</table><p style=\"background-image: url(%2)\">text</p><img src=\"%2\">"
+                     "</body></html>")
+          .arg(css, png));
+  EXPECT_TRUE(rtf.contains("cell"));
+  alignas(inotify_event) char events[1024];
+  EXPECT_LE(read(watch, events, sizeof events), 0);
+  close(watch);
+
+  QString nested, flat;
+  for (int i = 0; i < 2000; ++i) {
+    nested += QStringLiteral("<table><tr><td>w%1 ").arg(i);
+    flat += QStringLiteral("<table><tr><td>w%1 </td></tr></table>").arg(i);
+  }
+  nested += QStringLiteral("</td></tr></table>").repeated(2000);
+  QElapsedTimer clock;
+  clock.start();
+  cRtfWriter::fromHtml(flat);
+  const qint64 flatMs = clock.restart();
+  const QString deep = cRtfWriter::fromHtml(nested);
+  EXPECT_LT(clock.elapsed(), 10 * flatMs + 1000) << "flat page: " << flatMs << " ms";
+  EXPECT_TRUE(deep.contains("w0 ") && deep.contains("w1999 "));
 }
 
 // A stored PDF in dataf/ and, registered as its viewer, a script that writes its arguments.

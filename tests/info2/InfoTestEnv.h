@@ -121,7 +121,8 @@ class InfoEnv : public TestHome {
          {QStringLiteral("info.htm"), QStringLiteral("blanklist.htm"), QStringLiteral("help.htm")})
       QFile::copy(QStringLiteral(MRV_SOURCE_DIR "/info/HTML/") + page,
                   home.filePath(QStringLiteral("HTML/") + page));
-    WebBrowser::setRootFolder(home.filePath(QStringLiteral("HTML")));
+    // The program folder, as at start: its pages are under HTML.
+    WebBrowser::setRootFolder(home.path());
     openDatabases(docFiles(), userSql());
     if (HasFatalFailure()) return;
     setMainForm(&main);

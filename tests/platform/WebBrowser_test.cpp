@@ -3,7 +3,10 @@
 #include "WebBrowser.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QDate>
 #include <QDir>
@@ -170,6 +173,9 @@ TEST_F(WebBrowserTest, DocumentCompleteFollowsEveryFailure) {
   browser.Navigate(pagePath());
   const QString secret = write(QStringLiteral("secret.htm"), "<p>secret</p>", &outside);
   QFile::link(secret, root.filePath(QStringLiteral("HTML/link.htm")));
+  // Pages are read from the folders of pages and stored files, not from the rest of the program.
+  QDir(root.path()).mkpath(QStringLiteral("DB"));
+  const QString database = write(QStringLiteral("DB/UserDb.db"), "<p>secret settings</p>");
   struct Case {
     QString url;
     WebBrowser::LoadResult result;
@@ -181,6 +187,8 @@ TEST_F(WebBrowserTest, DocumentCompleteFollowsEveryFailure) {
            QStringLiteral("/secret.htm"),
        WebBrowser::Refused, true},
       {root.filePath(QStringLiteral("HTML/link.htm")), WebBrowser::Refused, true},
+      {database, WebBrowser::Refused, true},
+      {QStringLiteral("../DB/UserDb.db"), WebBrowser::Refused, true},
       {QStringLiteral("http://example.org/page.htm"), WebBrowser::Refused, true},
       {QStringLiteral("javascript:alert(1)"), WebBrowser::Refused, true},
   };
@@ -197,25 +205,144 @@ TEST_F(WebBrowserTest, DocumentCompleteFollowsEveryFailure) {
   }
 }
 
-TEST_F(WebBrowserTest, LoadsPicturesOnlyFromTheProgramFolder) {
-  QImage image(4, 4, QImage::Format_RGB32);
-  image.fill(Qt::blue);
-  image.save(root.filePath(QStringLiteral("HTML/docs-frm.gif")), "PNG");
-  image.save(outside.filePath(QStringLiteral("outside.png")), "PNG");
-  browser.Navigate(pagePath());
-  const QVariant inside = browser.document()->resource(
-      QTextDocument::ImageResource,
-      QUrl::fromLocalFile(root.filePath(QStringLiteral("HTML/docs-frm.gif"))));
-  const QVariant refused = browser.document()->resource(
-      QTextDocument::ImageResource,
-      QUrl::fromLocalFile(outside.filePath(QStringLiteral("outside.png"))));
-  // As the pages write them: relative to the page file.
-  const QVariant relative = browser.document()->resource(QTextDocument::ImageResource,
-                                                         QUrl(QStringLiteral("docs-frm.gif")));
-  EXPECT_FALSE(relative.value<QPixmap>().isNull());
-  EXPECT_FALSE(inside.value<QPixmap>().isNull());
-  EXPECT_TRUE(refused.value<QPixmap>().isNull());
-  EXPECT_TRUE(refused.value<QImage>().isNull());
+// Counts the opens of files while it lives (inotify): a file the page must not read is never
+// opened, not even to be refused after reading.
+class OpenWatch {
+ public:
+  explicit OpenWatch(const QStringList& files) : m_fd(inotify_init1(IN_NONBLOCK)) {
+    for (const QString& f : files)
+      EXPECT_GE(inotify_add_watch(m_fd, QFile::encodeName(f).constData(), IN_OPEN), 0)
+          << f.toStdString();
+  }
+  ~OpenWatch() { close(m_fd); }
+  int opens() {
+    int count = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = read(m_fd, buffer, sizeof buffer)) > 0;)
+      for (char* p = buffer; p < buffer + n;
+           p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+        if (reinterpret_cast<inotify_event*>(p)->mask & IN_OPEN) ++count;
+    return count;
+  }
+
+ private:
+  int m_fd;
+};
+
+int redPixels(const QImage& image) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() > 200 && c.green() < 60 && c.blue() < 60) ++count;
+    }
+  return count;
+}
+
+// A page shows pictures and style sheets from HTML/ and dataf/ alone. Anything else, named by an
+// absolute path, a path that climbs out, a file: address, another folder of the program or a
+// path of the working folder, draws the same page whether the file is there or not, and is
+// never opened: neither when the page is drawn nor when it is printed.
+TEST_F(WebBrowserTest, ShowsPicturesOnlyFromThePagesAndStoredFilesFolders) {
+  QDir(root.path()).mkpath(QStringLiteral("dataf"));
+  QDir(root.path()).mkpath(QStringLiteral("DB"));
+  QImage red(40, 40, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  const QByteArray css = "p { color: #ff0000; font-size: 40px; }";
+  for (const QString& f : {QStringLiteral("HTML/inside.png"), QStringLiteral("dataf/stored.png"),
+                           QStringLiteral("DB/db.png")})
+    red.save(root.filePath(f), "PNG");
+  write(QStringLiteral("HTML/red.css"), css);
+  QByteArray png;
+  {
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+  }
+  const QString outsidePng = outside.filePath(QStringLiteral("outside.png"));
+  const QString outsideCss = outside.filePath(QStringLiteral("outside.css"));
+  const QString climb = QStringLiteral("../../") + QFileInfo(outside.path()).fileName();
+  const QString cwdPng = QStringLiteral("cwd.png");
+  struct Case {
+    QString body;  // a body that begins with <link> goes into the page's head
+    QString file;  // the picture or style sheet the body names, empty when it is allowed
+  } cases[] = {
+      {QStringLiteral("<img src=\"inside.png\">"), QString()},
+      {QStringLiteral("<img src=\"%1\">").arg(root.filePath(QStringLiteral("dataf/stored.png"))),
+       QString()},
+      {QStringLiteral("<img src=\"../dataf/stored.png\">"), QString()},
+      // A picture that the page holds itself reads no file.
+      {QStringLiteral("<img src=\"data:image/png;base64,%1\">")
+           .arg(QString::fromLatin1(png.toBase64())),
+       QString()},
+      {QStringLiteral("<link rel=stylesheet type=text/css href=\"red.css\">"), QString()},
+      {QStringLiteral("<img src=\"%1\">").arg(outsidePng), outsidePng},
+      {QStringLiteral("<img src=\"%1/outside.png\">").arg(climb), outsidePng},
+      {QStringLiteral("<img src=\"file://%1\">").arg(outsidePng), outsidePng},
+      {QStringLiteral("<img src=\"../DB/db.png\">"), root.filePath(QStringLiteral("DB/db.png"))},
+      {QStringLiteral("<table background=\"%1\" width=200 height=100><tr><td>Т</td></tr></table>")
+           .arg(outsidePng),
+       outsidePng},
+      {QStringLiteral("<p style=\"background-image: url(%1)\">Текст</p>").arg(outsidePng),
+       outsidePng},
+      {QStringLiteral("<link rel=stylesheet type=text/css href=\"%1\">").arg(outsideCss),
+       outsideCss},
+      // Without a page the picture's path would be read against the working folder.
+      {QStringLiteral("<img src=\"%1\">").arg(cwdPng), outside.filePath(cwdPng)},
+  };
+  const QString cwd = QDir::currentPath();
+  QDir::setCurrent(outside.path());
+  const auto load = [&](WebBrowser& b, const Case& c) {
+    b.resize(500, 300);
+    if (c.file.endsWith(cwdPng)) return b.setBodyHtml(c.body);
+    const bool inHead = c.body.startsWith(QLatin1String("<link"));
+    write(QStringLiteral("HTML/case.htm"),
+          QStringLiteral("<html><head>%1</head><body>%2</body></html>")
+              .arg(inHead ? c.body : QString(), inHead ? QStringLiteral("<p>Текст</p>") : c.body)
+              .toUtf8());
+    b.Navigate(root.filePath(QStringLiteral("HTML/case.htm")));
+  };
+  const auto render = [&](const Case& c) {
+    WebBrowser b;
+    load(b, c);
+    return b.grab().toImage();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body.toStdString());
+    if (c.file.isEmpty()) {
+      EXPECT_GT(redPixels(render(c)), 100);
+      if (c.body.startsWith(QLatin1String("<img"))) {
+        WebBrowser b;
+        load(b, c);
+        const QString pdf = root.filePath(QStringLiteral("print.pdf"));
+        ASSERT_TRUE(b.printToPdf(pdf, QString(), QString()));
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().contains("/Subtype /Image"));
+      }
+      continue;
+    }
+    if (c.file.endsWith(QLatin1String(".css"))) {
+      QFile f(c.file);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(css);
+    } else {
+      red.save(c.file, "PNG");
+    }
+    OpenWatch watch({c.file});
+    const QImage present = render(c);
+    {
+      WebBrowser b;
+      load(b, c);
+      EXPECT_TRUE(b.printToPdf(root.filePath(QStringLiteral("print.pdf")), QString(), QString()));
+    }
+    EXPECT_EQ(watch.opens(), 0);
+    ASSERT_TRUE(QFile::remove(c.file));
+    const QImage absent = render(c);
+    EXPECT_EQ(redPixels(present), 0);
+    EXPECT_TRUE(present == absent);
+  }
+  QDir::setCurrent(cwd);
 }
 
 TEST_F(WebBrowserTest, InsertAtTheEndRendersAsTheWholeBodyWould) {

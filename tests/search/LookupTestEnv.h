@@ -142,7 +142,8 @@ class LookupEnv : public TestHome {
     QDir(home.path()).mkpath(QStringLiteral("HTML"));
     QFile::copy(QStringLiteral(MRV_SOURCE_DIR "/data/html/empty.htm"),
                 home.filePath(QStringLiteral("HTML/empty.htm")));
-    WebBrowser::setRootFolder(home.filePath(QStringLiteral("HTML")));
+    // The program folder, as at start: its pages are under HTML.
+    WebBrowser::setRootFolder(home.path());
     openDatabases(docFiles(), userSql());
     if (HasFatalFailure()) return;
     gFontDialog = std::make_unique<clsFontDialog>();

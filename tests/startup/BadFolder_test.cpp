@@ -1,7 +1,7 @@
 // Starts the real program on bad copies of its folder: a document file missing, empty or text;
-// the user database cut short, random or missing; no HTML folder; a read-only DB folder; a folder
-// whose path holds letters outside windows-1251. Each start says what it must, ends as it must,
-// and leaves every file of the folder as it was.
+// the user database cut short, random, empty or missing; no HTML folder; a read-only DB folder;
+// a folder whose path holds letters outside windows-1251. Each start says what it must, ends as it
+// must, and leaves every file of the folder as it was.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -257,6 +257,8 @@ TEST_F(BadFolder, EachStartSaysWhyEndsAndChangesNoFile) {
          const qint64 size = QFileInfo(f + "/DB/UserDb.db").size();
          writeFile(f + "/DB/UserDb.db", randomBytes(int(size)));
        },
+       kUserDbUnreadable, true},
+      {"user database empty", [](const QString& f) { writeFile(f + "/DB/UserDb.db", ""); },
        kUserDbUnreadable, true},
       {"user database missing", [](const QString& f) { QFile::remove(f + "/DB/UserDb.db"); },
        kFatal, false},

@@ -99,10 +99,13 @@ TEST_F(ClsOptionsTest, UnreadableFileOrMissingTableAnswersNothing) {
     const char* name;
     QByteArray content;
     bool asDatabase;
+    bool unreadable;  // the user is told at start and the file is left as it is
   } cases[] = {
       {"not a database",
-       QByteArray("this is no database file at all, only some text\n").repeated(40), false},
-      {"no Settings table", "CREATE TABLE other (x TEXT);", true},
+       QByteArray("this is no database file at all, only some text\n").repeated(40), false, true},
+      // The engine takes an empty file for a sound database without tables.
+      {"empty file", QByteArray(), false, true},
+      {"no Settings table", "CREATE TABLE other (x TEXT);", true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -121,6 +124,12 @@ TEST_F(ClsOptionsTest, UnreadableFileOrMissingTableAnswersNothing) {
     o.setDBProperty("FontName", "Arial");
     EXPECT_EQ(o.DBProperty("FontName"), "");
     EXPECT_THROW(o.InsertOpenedDocumentInDB(1, "1", 0), AppError);
+    EXPECT_EQ(o.userDBUnreadable(), c.unreadable);
+    if (!c.asDatabase) {
+      QFile f(userDbFile());
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      EXPECT_EQ(f.readAll(), c.content);
+    }
   }
 }
 
