@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <random>
 
+#include "BenchMain.h"
 #include "Cp1251.h"
 #include "Fixture.h"
 #include "GeneratedHome.h"
@@ -275,4 +276,9 @@ BENCHMARK(BM_CheckWatchedChangesFloor_SqlAlone)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return runBenchmarks(argc, argv,
+                       {{"BM_CalendarBuildPage", "BM_CalendarFloor_SqlAndSetHtml"},
+                        {"BM_ListFolder", "BM_ListFolderFloor_GetTableAndFill"},
+                        {"BM_CheckWatchedChanges", "BM_CheckWatchedChangesFloor_SqlAlone"}});
+}

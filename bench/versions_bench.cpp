@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "BenchMain.h"
 #include "ModStaticOptions.h"
 #include "SyntheticGenerator.h"
 #include "WebBrowser.h"
@@ -162,8 +163,7 @@ int main(int argc, char** argv) {
   for (int i = 5; i < reworded.size(); i += 40) reworded[i] = QStringLiteral("нова");
   g_left15k = words.join(' ');
   g_right15k = reworded.join(' ');
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return runBenchmarks(argc, argv,
+                       {{"BM_CompareIntoPane", "BM_GitWordDiffOfTheVersions"},
+                        {"BM_Diff15kWords", "BM_GitWordDiff15kWords"}});
 }
