@@ -2,6 +2,7 @@
 // then start-up runs and the program lives on the main window's events.
 #include <QApplication>
 #include <QTimer>
+#include <cstdio>
 
 #include "cWindowTypes.h"
 #include "frmCalculatori.h"
@@ -33,8 +34,13 @@ int main(int argc, char* argv[]) {
   registerUpdateWindowTypes();
   const int code = Main();
   if (code >= 0) return code;
-  // For start-up timing: end as soon as the main window is up.
+  // For start-up timing: end as soon as the main window is up and the events are through, and
+  // say so first, so that a timer can stop there and leave the closing out.
   if (qEnvironmentVariableIsSet("MAROVINTA_QUIT_AFTER_START"))
-    QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    QTimer::singleShot(0, &app, [] {
+      std::fputs("idle\n", stdout);
+      std::fflush(stdout);
+      QCoreApplication::quit();
+    });
   return app.exec();
 }

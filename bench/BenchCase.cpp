@@ -39,7 +39,7 @@ BenchCase::Figures BenchCase::runFresh(const QStringList& arguments) {
   p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   p.start(QCoreApplication::applicationFilePath(), arguments);
   Figures f;
-  if (!p.waitForFinished(600000) || p.exitCode() != 0) {
+  if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
     std::fprintf(stderr, "case failed: %s\n", qPrintable(arguments.join(u' ')));
     return f;
   }
@@ -49,7 +49,9 @@ BenchCase::Figures BenchCase::runFresh(const QStringList& arguments) {
       f.ms = parts.value(1).toDouble();
       f.peakMiB = parts.value(2).toDouble() / 1024.0;
       f.keptMiB = parts.value(3).toDouble() / 1024.0;
+      f.ok = true;
     }
+  if (!f.ok) std::fprintf(stderr, "case reported nothing: %s\n", qPrintable(arguments.join(u' ')));
   return f;
 }
 
@@ -60,7 +62,7 @@ double BenchCase::median(QList<double> values) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-void BenchCase::comparePrint(const QString& label, const QStringList& arguments, int pairs,
+bool BenchCase::comparePrint(const QString& label, const QStringList& arguments, int pairs,
                              const QString& floorCase) {
   // Ratios are the medians of each pair's ratio, so that the load of a shared machine, which
   // changes slowly, weighs on both sides of a ratio alike.
@@ -69,6 +71,13 @@ void BenchCase::comparePrint(const QString& label, const QStringList& arguments,
   for (int i = 0; i < pairs; ++i) {
     const Figures o = runFresh(arguments + QStringList{QStringLiteral("ours")});
     const Figures f = runFresh(arguments + QStringList{floorCase});
+    if (!o.ok || !f.ok) {
+      std::printf("%-16s FAILED: the %s case did not run\n", qPrintable(label),
+                  !o.ok ? "ours" : qPrintable(floorCase));
+      std::fflush(stdout);
+      s_failed = true;
+      return false;
+    }
     oursMs << o.ms;
     oursPeak << o.peakMiB;
     oursKept << o.keptMiB;
@@ -85,4 +94,24 @@ void BenchCase::comparePrint(const QString& label, const QStringList& arguments,
       qPrintable(label), median(oursMs), median(floorMs), median(rMs), median(oursPeak),
       median(floorPeak), median(rPeak), median(oursKept), median(floorKept), median(rKept));
   std::fflush(stdout);
+  return true;
+}
+
+bool BenchCase::printPairs(const QString& label, const QList<double>& oursMs,
+                           const QList<double>& floorMs) {
+  QList<double> ratios;
+  for (qsizetype i = 0; i < oursMs.size() && i < floorMs.size(); ++i) {
+    if (oursMs[i] < 0 || floorMs[i] < 0) {
+      std::printf("%-16s FAILED: the %s case did not run\n", qPrintable(label),
+                  oursMs[i] < 0 ? "ours" : "floor");
+      std::fflush(stdout);
+      s_failed = true;
+      return false;
+    }
+    ratios << (floorMs[i] > 0 ? oursMs[i] / floorMs[i] : 0.0);
+  }
+  std::printf("%-16s time %8.1f / %8.1f ms = %4.2f\n", qPrintable(label), median(oursMs),
+              median(floorMs), median(ratios));
+  std::fflush(stdout);
+  return true;
 }

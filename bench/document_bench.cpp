@@ -261,5 +261,5 @@ int main(int argc, char** argv) {
     BenchCase::comparePrint(QStringLiteral("page %1").arg(articles),
                             {QStringLiteral("--case"), QStringLiteral("page"), dir.path()}, kPairs);
   }
-  return 0;
+  return BenchCase::exitCode();
 }

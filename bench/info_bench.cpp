@@ -4,6 +4,7 @@
 
 #include <QTreeWidget>
 
+#include "BenchMain.h"
 #include "GeneratedHome.h"
 #include "ModStaticOptions.h"
 #include "NullInfoForm.h"
@@ -140,4 +141,9 @@ BENCHMARK(BM_LinksToWindow_SqlOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return runBenchmarks(argc, argv,
+                       {{"BM_FillTree", "BM_FillTree_SqlOnly"},
+                        {"BM_TitlePage", "BM_TitlePage_SqlOnly"},
+                        {"BM_LinksToWindow", "BM_LinksToWindow_SqlOnly"}});
+}

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QListWidget>
 
+#include "BenchMain.h"
 #include "Cp1251.h"
 #include "GeneratedHome.h"
 #include "ModStaticOptions.h"
@@ -98,4 +99,6 @@ BENCHMARK(BM_AbrevKeystroke_Sqlite)->Arg(1)->Arg(2)->Arg(4)->Arg(9)->Unit(benchm
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return runBenchmarks(argc, argv, {{"BM_AbrevKeystroke", "BM_AbrevKeystroke_Sqlite"}});
+}

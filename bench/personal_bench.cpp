@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "BenchMain.h"
 #include "Cp1251.h"
 #include "Fixture.h"
 #include "GeneratedHome.h"
@@ -327,12 +328,13 @@ BENCHMARK(BM_CheckWatchedChangesFloor_SqlAlone)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int code =
+      runBenchmarks(argc, argv,
+                    {{"BM_ListFolder", "BM_ListFolderFloor_GetTableAndFill"},
+                     {"BM_CheckWatchedChanges", "BM_CheckWatchedChangesFloor_SqlAlone"}});
   std::fflush(stdout);
   std::fflush(stderr);
   // The world's application object is a function's static, which the exit handlers would end
   // after Qt's own: end here. A case whose figures mean nothing fails the run, a missed aim too.
-  std::_Exit(g_failed ? 1 : g_aimMissed ? 2 : 0);
+  std::_Exit(code != 0 || g_failed ? 1 : g_aimMissed ? 2 : 0);
 }

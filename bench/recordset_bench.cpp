@@ -21,8 +21,15 @@ constexpr int kCols = 6;
 constexpr int kPairs = 7;
 const char kSelect[] = "SELECT a, b, c, d, e, f FROM big";
 
-// `rows` rows of six texts of 10 to 60 characters, Bulgarian words, in the first file of `base`.
+// `rows` rows of six texts of 10 to 60 characters, Bulgarian words, in the first file of `base`;
+// the five element files beside it hold one empty table, since the bridge opens all six.
 void makeFile(const QString& base, int rows) {
+  for (int k = 1; k <= 5; ++k) {
+    sqlite3* other = nullptr;
+    sqlite3_open(QFile::encodeName(base + QString::number(k)).constData(), &other);
+    sqlite3_exec(other, "CREATE TABLE nothing (a TEXT);", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+  }
   const QStringList words = {"закон",      "член",     "алинея",     "данък",  "счетоводство",
                              "декларация", "срок",     "осигуровки", "разход", "приход",
                              "наредба",    "държавен", "вестник",    "отчет",  "дружество"};
@@ -57,6 +64,12 @@ int runCase(const QString& base, int rows, const QString& which) {
     cKavuzet::setLibraryPathForTesting(QStringLiteral(MRV_APP_DIR));
     cDBMul db;
     db.OpenDB(base);
+    if (!db.DB_Handle0 || !db.DB_Handle1 || !db.DB_Handle2 || !db.DB_Handle3 || !db.DB_Handle4 ||
+        !db.DB_Handle5) {
+      std::fprintf(stderr, "the bridge did not open %s0 to 5: %s\n", qPrintable(base),
+                   qPrintable(db.LastDBError()));
+      return 1;
+    }
     BenchCase c;
     const auto rs = db.ExecQuery(QString::fromLatin1(kSelect));
     c.report();
@@ -96,5 +109,5 @@ int main(int argc, char** argv) {
     BenchCase::comparePrint(QStringLiteral("%1 rows").arg(rows),
                             {QStringLiteral("--case"), base, QString::number(rows)}, kPairs);
   }
-  return 0;
+  return BenchCase::exitCode();
 }

@@ -42,10 +42,16 @@ QString toBase36(qint32 n) {
 
 qint32 fromBase(const QString& text, int base) {
   if (base < 2 || base > 36) invalidArgument();
-  const QString digits = QString::fromLatin1(kDigits, base);
   qint32 result = 0;
-  for (QChar c : text.trimmed()) {
-    const qsizetype value = digits.indexOf(c, 0, Qt::CaseInsensitive);
+  for (QChar c : QStringView(text).trimmed()) {
+    // Latin digits and letters of either case directly; any other character as Qt folds it.
+    const char16_t u = c.unicode();
+    qsizetype value = u >= '0' && u <= '9'   ? u - '0'
+                      : u >= 'A' && u <= 'Z' ? u - 'A' + 10
+                      : u >= 'a' && u <= 'z'
+                          ? u - 'a' + 10
+                          : QString::fromLatin1(kDigits, 36).indexOf(c, 0, Qt::CaseInsensitive);
+    if (value >= base) value = -1;
     if (value < 0) invalidArgument();
     if (__builtin_mul_overflow(result, base, &result) ||
         __builtin_add_overflow(result, qint32(value), &result))
@@ -70,8 +76,10 @@ QString decodeDate(const QString& code, bool longForm) {
   t.remove(QLatin1Char('-'));
   if (t.isEmpty()) return QString("");
   const QString d = QString::number(fromBase(t, 36));
-  const QString shortForm =
-      d.left(4) + QLatin1Char('-') + d.mid(4, 2) + QLatin1Char('-') + d.right(2);
+  const QStringView v(d);
+  QString shortForm;
+  shortForm.reserve(d.size() + 2);
+  shortForm.append(v.left(4)).append(u'-').append(v.mid(4, 2)).append(u'-').append(v.right(2));
   if (!longForm) return shortForm;
   const QDate date = QDate::fromString(shortForm, QStringLiteral("yyyy-MM-dd"));
   // A code that is no date has no long form; its short text is all there is to show.

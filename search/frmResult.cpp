@@ -63,6 +63,8 @@ frmResult::frmResult(const QString& query, QWidget* parent) : QWidget(parent) {
   ListView1->setColumnCount(1);
   ListView1->setHeaderLabels({QStringLiteral("Резултати")});
   ListView1->setRootIsDecorated(false);
+  // Every row is one line of the same font: the list need not measure each of thousands.
+  ListView1->setUniformRowHeights(true);
   ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
   ListView1->header()->setStretchLastSection(false);
   Command1 = FormDesign::add<QPushButton>(this, "Command1", 120, 3360, 2415, 375);
@@ -114,31 +116,37 @@ void frmResult::fillList(const cRecordSet& rs) {
   }
   QHash<QString, QString> dates;  // many hits share a date code
   QSet<QString> keys;
+  keys.reserve(rs.Rows().Count());
   QList<QTreeWidgetItem*> items;
   items.reserve(rs.Rows().Count());
   for (const cDBRow& row : rs.Rows()) {
     const Items& c = row.Items();
-    const QString& tp = c.Item(tpAt).text();
-    const QString& code = c.Item(dtAt).text();
+    const QString tp = c.Item(tpAt).text();
+    const bool act = tp == QLatin1String("1");
+    const QString dv = c.Item(dvAt).text();
+    const QString titid = c.Item(titidAt).text();
+    QString key =
+        act ? QLatin1Char('V') + c.Item(docidAt).text()
+            : (tp == QLatin1String("7") ? QLatin1Char('F') + dv : QLatin1Char('T') + titid);
+    // A hit already listed costs no more: its title and date are not read.
+    const qsizetype before = keys.size();
+    keys.insert(key);
+    if (keys.size() == before) continue;
+    const QString code = c.Item(dtAt).text();
     auto known = dates.constFind(code);
     if (known == dates.cend()) known = dates.insert(code, dateText(code));
     const QString& date = *known;
-    const QString& tt = c.Item(ttAt).text();
-    const QString& dv = c.Item(dvAt).text();
-    const QString& titid = c.Item(titidAt).text();
-    QString key;
+    const QString tt = c.Item(ttAt).text();
     QString text;
-    if (tp == QLatin1String("1")) {
-      key = QLatin1Char('V') + c.Item(docidAt).text();
-      text = tt + QStringLiteral("  ( ДВ. ") + dv + QStringLiteral(" от ") + date +
-             QStringLiteral(" )");
-    } else {
-      key = (tp == QLatin1String("7") ? QStringLiteral("F") + dv : QStringLiteral("T") + titid);
-      text = tt + QStringLiteral("  ( ") + date + QStringLiteral(" )");
-    }
-    if (keys.contains(key)) continue;
-    keys.insert(key);
-    auto* item = new QTreeWidgetItem(QStringList{text});
+    text.reserve(tt.size() + dv.size() + date.size() + 16);
+    text += tt;
+    if (act)
+      text.append(QStringLiteral("  ( ДВ. ")).append(dv).append(QStringLiteral(" от "));
+    else
+      text.append(QStringLiteral("  ( "));
+    text.append(date).append(QStringLiteral(" )"));
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, text);
     item->setData(0, KeyRole, key);
     item->setData(0, TagRole, tp);
     item->setData(0, TitidRole, titid);

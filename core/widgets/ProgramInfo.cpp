@@ -42,7 +42,13 @@ QString ProgramInfo::latestIssueDate() {
 }
 
 QString ProgramInfo::documentCount() {
-  return singleValue("SELECT count(id) FROM dt WHERE lvi<>0", "0");
+  // The documents whose lvi is not 0, counted as all rows less those with 0 or no lvi: SQLite
+  // counts a whole table from its pages and finds the others through the index on lvi, where
+  // "lvi<>0" would read every row.
+  return singleValue(
+      "SELECT (SELECT count(*) FROM dt) - (SELECT count(*) FROM dt WHERE lvi=0) - "
+      "(SELECT count(*) FROM dt WHERE lvi IS NULL)",
+      "0");
 }
 
 QString ProgramInfo::issueLine(const QString& pattern) {

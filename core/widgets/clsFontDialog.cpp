@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QGroupBox>
+#include <QHash>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
@@ -164,7 +165,13 @@ bool clsFontDialog::SetToWindow(QWidget* hWnd, const QString& strNewText) {
 }
 
 QString clsFontDialog::resolveFace(const QString& face) {
-  if (!face.isEmpty() && QFontDatabase::hasFamily(face)) return face;
+  // Asking the font database costs a font-configuration pass each time, and every control of
+  // every window asks: the program adds no fonts while it runs, so an answer holds.
+  static QHash<QString, bool> known;
+  auto it = known.constFind(face);
+  if (it == known.cend())
+    it = known.insert(face, !face.isEmpty() && QFontDatabase::hasFamily(face));
+  if (*it) return face;
   static const QString fallback = [] {
     for (const char* candidate : {"DejaVu Sans", "Liberation Sans", "Noto Sans", "FreeSans"}) {
       const QString family = QString::fromLatin1(candidate);

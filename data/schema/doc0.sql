@@ -27,7 +27,8 @@ CREATE TABLE dv (
   st TEXT
 );
 CREATE INDEX dv_dti ON dv (dti);
-CREATE INDEX dv_vtd ON dv (vtd);
+-- By date, and issue within a date: the newest version is the first entry, newest issue first.
+CREATE INDEX dv_vtd_dv ON dv (vtd, dv);
 
 -- Links from an element (sei in element file sti) to a document dti and its label dtr;
 -- irf marks citations ('Y' in the header of a court decision).

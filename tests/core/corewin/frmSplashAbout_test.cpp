@@ -20,13 +20,14 @@ namespace {
 
 class SplashAboutTest : public CorewinFixture {
  protected:
-  // Two issues, three documents of which two have content.
+  // Two issues, four documents of which two have content: lvi 0 and no lvi at all count as none.
   void buildIssues() {
     buildDocDb(QStringLiteral("INSERT INTO dv (id, dti, dv, vtd) VALUES (1, 1, 12, '%1');"
                               "INSERT INTO dv (id, dti, dv, vtd) VALUES (2, 2, 35, '%2');"
                               "INSERT INTO dt (id, tp, tt, lvi) VALUES (1, 1, 'Закон', 1);"
                               "INSERT INTO dt (id, tp, tt, lvi) VALUES (2, 1, 'Наредба', 2);"
-                              "INSERT INTO dt (id, tp, tt, lvi) VALUES (3, 2, 'Решение', 0);")
+                              "INSERT INTO dt (id, tp, tt, lvi) VALUES (3, 2, 'Решение', 0);"
+                              "INSERT INTO dt (id, tp, tt, lvi) VALUES (4, 7, 'Файл', NULL);")
                    .arg(encodeDate(QStringLiteral("2023-02-10")),
                         encodeDate(QStringLiteral("2024-04-19"))));
   }
