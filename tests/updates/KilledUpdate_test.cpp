@@ -144,7 +144,7 @@ TEST_F(KilledUpdateTest, EveryKillLeavesWholeScriptsAndARetryFinishes) {
     EXPECT_GE(k, 0) << after.toStdString();
     reached.append(k);
     EXPECT_EQ(readAll(trial + QStringLiteral("/DB/UserDb.db")), userDb);
-    EXPECT_FALSE(QFileInfo::exists(trial + QStringLiteral("/Updates/pending-stored-files.lst")));
+    EXPECT_FALSE(QFileInfo::exists(trial + QStringLiteral("/dataf/.mvu-journal.lst")));
     ASSERT_EQ(child(trial, {QStringLiteral("apply"), all}), 0);
     EXPECT_EQ(snapshot(trial), states[4]);
   }
@@ -165,6 +165,17 @@ TEST_F(KilledUpdateTest, AFullDiskRollsTheScriptBack) {
   // Room for the database's own writes but not for a stored file of 200000 bytes.
   EXPECT_EQ(child(folder, {QStringLiteral("apply"), packageOf(1), QStringLiteral("150000")}), 0);
   EXPECT_EQ(snapshot(folder), before);
+  // No room for the database's journal: the engine ends the transaction itself, and the error
+  // that did it stays the one reported, not that of the rollback after it.
+  QString out;
+  EXPECT_EQ(child(folder, {QStringLiteral("apply"), packageOf(1), QStringLiteral("20000")}, &out),
+            0);
+  EXPECT_EQ(snapshot(folder), before);
+  EXPECT_TRUE(out.startsWith(QStringLiteral("applied 0"))) << out.toStdString();
+  EXPECT_FALSE(out.contains(QStringLiteral("no transaction is active"))) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("error ")) &&
+              !out.section(QStringLiteral("error "), 1).trimmed().isEmpty())
+      << out.toStdString();
   EXPECT_EQ(child(folder, {QStringLiteral("apply"), packageOf(1)}), 0);
   EXPECT_NE(snapshot(folder), before);
 }

@@ -94,6 +94,10 @@ TEST_F(UpdateDbTest, AFailingStatementRollsTheWholeScriptBack) {
       {"journal to wal", {"UPDATE dt SET tt='x'", "PRAGMA journal_mode=WAL"}},
       {"writable schema", {"UPDATE dt SET tt='x'", "PRAGMA writable_schema=1"}},
       {"extension", {"UPDATE dt SET tt='x'", "SELECT load_extension('/tmp/x.so')"}},
+      {"tokenizer address", {"UPDATE dt SET tt='x'", "SELECT fts3_tokenizer('simple')"}},
+      {"tokenizer in a table",
+       {"REPLACE INTO dt SELECT 2, 1, hex(fts3_tokenizer('porter')), "
+        "'', '', '', 2, 3"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first);
