@@ -186,6 +186,15 @@ QByteArray plainStatements(const QByteArray& script) {
     if (!reader.readHead(length, type) || length < 1) break;
     QByteArray body;
     reader.readText(qint64(length) - 1, body, nullptr);
+    QByteArray table;
+    int file = 0;
+    if (type == 'c' && cUpdateScriptReader::tableOf(body, table, file) && table == "bf") {
+      // As the applier stages a stored file: the row with its content in bft, read back, then
+      // the bf row without it.
+      out += "DELETE FROM bft;\nREPLACE INTO bft" + body.mid(2) +
+             ";\nSELECT length(bd) FROM bft;\nDELETE FROM bft;\n";
+      if (!cUpdateScriptReader::cutStoredContent(body)) return QByteArray();
+    }
     out += type == 'c'   ? "REPLACE INTO "
            : type == 'q' ? "DELETE FROM "
            : type == 'o' ? "UPDATE "

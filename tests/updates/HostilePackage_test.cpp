@@ -15,8 +15,9 @@
 namespace {
 
 const QString kChild = QStringLiteral(MRV_BINARY_DIR "/tests/updates/update_child");
-// Address space for the child: its libraries and some 200 MB of work (see ChildBaseline).
-constexpr qint64 kChildVmKb = 600 * 1024;
+// Address space for the child: its libraries (under 100 MB) and some 150 MB of work; see
+// ChildBaseline.
+constexpr qint64 kChildVmKb = 256 * 1024;
 // Nothing the child writes may grow past 100 MB (the bombs inflate to more).
 constexpr qint64 kChildFileKb = 100 * 1024;
 
