@@ -1,23 +1,28 @@
-// Speed and memory of the updates, each beside its floor in the same run:
+// Speed and memory of the updates, each case in a fresh process beside its floor, rounds
+// interleaved, medians printed as ours / floor = ratio on one line:
 //  - a package of about 50 MB of statements over the six files with a 5 MB stored file, from
-//    ShowMeEx to the commit, beside Debian's sqlite3 running the same plain statements in one
-//    transaction on copies of the six files, attached;
+//    ShowMeEx to the commit, beside Debian's sqlite3 running the same statements (the stored file
+//    as its SQL literal) in one transaction on copies of the six files, attached;
 //  - Extract of a 200 MB archive of 20 deflated entries made by zip, beside `unzip -qq -o`.
-// The inputs are made in /tmp at run time. A plain program: one long run each, not repeated.
-#include <sys/resource.h>
-#include <sys/wait.h>
-
+// The inputs are made once in /tmp by this process; the cases run in children, so the generated
+// input counts in no peak. A floor's memory is the peak of its program (GNU time) less the peak
+// of the same program doing nothing on the same files. Exits non-zero when a case fails.
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
+#include "BenchCase.h"
 #include "Fixture.h"
 #include "ModStaticOptions.h"
 #include "UpdatePackageBuilder.h"
+#include "UpdateScrambler.h"
+#include "cUpdateScriptReader.h"
 #include "clsFontDialog.h"
 #include "clsOptions.h"
 #include "clsZip.h"
@@ -25,56 +30,196 @@
 
 namespace {
 
-long peakKb(int who) {
-  rusage u{};
-  getrusage(who, &u);
-  return u.ru_maxrss;
+bool writeFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
-bool runProgram(const QString& program, const QStringList& args, const QString& folder, qint64* ms,
-                const QByteArray& input = QByteArray()) {
+bool runQuiet(const QString& program, const QStringList& args, const QString& folder) {
   QProcess p;
   p.setWorkingDirectory(folder);
+  p.start(program, args);
+  if (!p.waitForFinished(-1) || p.exitCode() != 0) {
+    std::fprintf(stderr, "%s: %s\n", qPrintable(program), p.readAllStandardError().constData());
+    return false;
+  }
+  return true;
+}
+
+// A program under GNU time: its wall time and peak resident memory; false when it failed.
+bool timed(const QString& program, const QStringList& args, const QString& folder, double* ms,
+           qint64* peakKb) {
+  const QString report = folder + QStringLiteral("/.time");
   QElapsedTimer t;
   t.start();
-  p.start(program, args);
-  if (!p.waitForStarted()) return false;
-  if (!input.isEmpty()) p.write(input);
-  p.closeWriteChannel();
-  if (!p.waitForFinished(-1)) return false;
-  *ms = t.elapsed();
-  if (p.exitCode() != 0)
-    std::fprintf(stderr, "%s: %s\n", qPrintable(program), p.readAllStandardError().constData());
-  return p.exitCode() == 0;
+  if (!runQuiet(QStringLiteral("/usr/bin/time"),
+                QStringList{QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"),
+                            report, program} +
+                    args,
+                folder))
+    return false;
+  *ms = double(t.nsecsElapsed()) / 1e6;
+  QFile f(report);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  *peakKb = f.readAll().trimmed().split('\n').last().toLongLong();
+  return *peakKb > 0;
 }
 
 void copyDocFiles(const QString& from, const QString& to) {
+  QDir(to).removeRecursively();
   QDir().mkpath(to);
   for (int k = 0; k < 6; ++k)
     QFile::copy(from + QStringLiteral("/MrvDb.db%1").arg(k),
                 to + QStringLiteral("/MrvDb.db%1").arg(k));
 }
 
-int applyBench(const QString& tmp) {
-  const QString home = tmp + QStringLiteral("/home");
-  for (const char* d : {"DB", "Updates", "dataf"}) QDir(home).mkpath(QLatin1String(d));
+void printCase(double ms, qint64 peakKb) {
+  std::printf("CASE %.3f %lld 0\n", ms, static_cast<long long>(peakKb));
+  std::fflush(stdout);
+}
+
+// --- children -------------------------------------------------------------------------------
+
+int applyOurs(const QString& home, const QString& package) {
   qputenv("MAROVINTA_HOME", home.toUtf8());
-  QString error;
-  if (!mrv::fixture::buildUserDatabase(home + QStringLiteral("/DB/UserDb.db"), QString(), true,
-                                       &error) ||
-      !mrv::fixture::buildDocumentDatabase(
-          home + QStringLiteral("/DB/MrvDb.db"),
-          {QStringLiteral("INSERT INTO us VALUES (1, 'B2', 'c29nj', 'c29nk', 'upd');")}, &error)) {
-    std::fprintf(stderr, "fixture: %s\n", qPrintable(error));
+  gDBPath = home + QStringLiteral("/DB/MrvDb.db");
+  gFontDialog = std::make_unique<clsFontDialog>();
+  getOptions().DB();
+  frmUpdatesFromFile window;
+  BenchCase bench;
+  const qint32 counter = window.ShowMeEx(nullptr, package, true);
+  if (counter <= 0) {
+    std::fprintf(stderr, "the package was not applied (%d)\n", counter);
     return 1;
   }
-  copyDocFiles(home + QStringLiteral("/DB"), tmp + QStringLiteral("/cli"));
+  bench.report();
+  return 0;
+}
 
+int applyFloor(const QString& folder) {
+  double ms = 0, idleMs = 0;
+  qint64 peak = 0, idle = 0;
+  if (!timed(QStringLiteral("sqlite3"),
+             {QStringLiteral("MrvDb.db0"), QStringLiteral(".read idle.sql")}, folder, &idleMs,
+             &idle) ||
+      !timed(QStringLiteral("sqlite3"),
+             {QStringLiteral("MrvDb.db0"), QStringLiteral(".read plain.sql")}, folder, &ms, &peak))
+    return 1;
+  printCase(ms, peak - idle);
+  return 0;
+}
+
+int extractOurs(const QString& archive, const QString& out) {
+  BenchCase bench;
+  clsZip zip;
+  if (!zip.OpenZip(archive) || !zip.Extract(out, true, true)) return 1;
+  bench.report();
+  return 0;
+}
+
+int extractFloor(const QString& archive, const QString& out) {
+  QDir().mkpath(out);
+  double ms = 0, idleMs = 0;
+  qint64 peak = 0, idle = 0;
+  if (!timed(QStringLiteral("unzip"), {QStringLiteral("-qq"), QStringLiteral("-l"), archive}, out,
+             &idleMs, &idle) ||
+      !timed(QStringLiteral("unzip"), {QStringLiteral("-qq"), QStringLiteral("-o"), archive}, out,
+             &ms, &peak))
+    return 1;
+  printCase(ms, qMax<qint64>(0, peak - idle));
+  return 0;
+}
+
+// --- the parent ---------------------------------------------------------------------------------
+
+double median(QList<double> v) {
+  if (v.isEmpty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Runs `rounds` rounds of ours and the floor, in turn (which goes first alternates), each after
+// `prepare`; prints the medians and their ratios. False when any run failed.
+bool compare(const char* label, int rounds, const std::function<void(int)>& prepare,
+             const std::function<QStringList(int)>& ours,
+             const std::function<QStringList(int)>& floor) {
+  QList<double> oMs, oPeak, fMs, fPeak;
+  bool ok = true;
+  for (int r = 0; r < rounds && ok; ++r) {
+    prepare(r);
+    for (int side = 0; side < 2; ++side) {
+      const bool oursNow = (side == 0) == (r % 2 == 0);
+      const BenchCase::Figures f = BenchCase::runFresh(oursNow ? ours(r) : floor(r));
+      if (f.ms <= 0) {
+        std::printf("%s: %s case failed in round %d\n", label, oursNow ? "our" : "the floor's",
+                    r + 1);
+        ok = false;
+        break;
+      }
+      (oursNow ? oMs : fMs) << f.ms;
+      (oursNow ? oPeak : fPeak) << f.peakMiB;
+    }
+  }
+  if (!ok) return false;
+  const double om = median(oMs), fm = median(fMs), op = median(oPeak), fp = median(fPeak);
+  std::printf(
+      "%s (%d rounds): time %.0f / %.0f ms, speed %.2f of the floor | peak added %.1f / %.1f MiB "
+      "= %.2f\n",
+      label, rounds, om, fm, fm / om, op, fp, fp > 0 ? op / fp : 0.0);
+  std::fflush(stdout);
+  return true;
+}
+
+// The statements of a script as the applier runs them, each ended by ";\n".
+QByteArray plainStatements(const QByteArray& script) {
+  QByteArray bytes = script;
+  QBuffer in(&bytes);
+  in.open(QIODevice::ReadOnly);
+  cUpdateScriptReader reader(in, bytes.size());
+  reader.readKey();
+  reader.readLine();
+  reader.readLine();
+  QByteArray out;
+  while (!reader.atEnd()) {
+    qint32 length = 0;
+    char type = 0;
+    if (!reader.readHead(length, type) || length < 1) break;
+    QByteArray body;
+    reader.readText(qint64(length) - 1, body, nullptr);
+    QByteArray table;
+    int file = 0;
+    if (type == 'c' && cUpdateScriptReader::tableOf(body, table, file) && table == "bf") {
+      // As the applier stages a stored file: the row with its content in bft, read back, then
+      // the bf row without it.
+      out += "DELETE FROM bft;\nREPLACE INTO bft" + body.mid(2) +
+             ";\nSELECT length(bd) FROM bft;\nDELETE FROM bft;\n";
+      if (!cUpdateScriptReader::cutStoredContent(body)) return QByteArray();
+    }
+    out += type == 'c'   ? "REPLACE INTO "
+           : type == 'q' ? "DELETE FROM "
+           : type == 'o' ? "UPDATE "
+                         : "";
+    out += body + ";\n";
+  }
+  return out;
+}
+
+bool applyBench(const QString& tmp, int rounds) {
+  const QString pristine = tmp + QStringLiteral("/pristine");
+  for (const char* d : {"DB", "Updates", "dataf"}) QDir(pristine).mkpath(QLatin1String(d));
+  QString error;
+  if (!mrv::fixture::buildUserDatabase(pristine + QStringLiteral("/DB/UserDb.db"), QString(), true,
+                                       &error) ||
+      !mrv::fixture::buildDocumentDatabase(
+          pristine + QStringLiteral("/DB/MrvDb.db"),
+          {QStringLiteral("INSERT INTO us VALUES (1, 'B2', 'c29nj', 'c29nk', 'upd');")}, &error)) {
+    std::fprintf(stderr, "fixture: %s\n", qPrintable(error));
+    return false;
+  }
   // About 50 MB of statements, spread over the six files in runs, as update scripts hold them.
   mrv::packer::Script s;
   s.chain = "B2";
   s.update = "C3|c2b00";
-  QByteArray plain;
   const QByteArray text(220, 'a');
   qint64 bytes = 0;
   for (int i = 0; bytes < 50 * 1000 * 1000; ++i) {
@@ -87,7 +232,6 @@ int applyBench(const QString& tmp) {
       st = "REPLACE INTO de" + QByteArray::number(file) + " VALUES (" + QByteArray::number(i) +
            ", 1, 't', '', '" + text + "', '1')";
     bytes += st.size();
-    plain += st + ";\n";
     s.statements.append(st);
   }
   QByteArray stored(5 * 1000 * 1000, '\0');
@@ -95,53 +239,48 @@ int applyBench(const QString& tmp) {
   s.files.append({1, 1, QStringLiteral("big.pdf"), QString(), QStringLiteral("f"), stored});
   const QByteArray script = mrv::packer::buildScript(s, 1, 2, &error);
   const QString package = tmp + QStringLiteral("/p.mvu");
-  QFile out(package);
-  out.open(QIODevice::WriteOnly);
-  out.write(mrv::packer::storedZip({{QStringLiteral("u1.upd"), script}}));
-  out.close();
-
-  gDBPath = home + QStringLiteral("/DB/MrvDb.db");
-  gFontDialog = std::make_unique<clsFontDialog>();
-  getOptions().DB();
-  frmUpdatesFromFile window;
-  const long peakBefore = peakKb(RUSAGE_SELF);
-  QElapsedTimer t;
-  t.start();
-  const qint32 counter = window.ShowMeEx(nullptr, package, true);
-  const qint64 ours = t.elapsed();
-  const long peakAfter = peakKb(RUSAGE_SELF);
-  if (counter <= 0) {
-    std::fprintf(stderr, "the package was not applied (%d)\n", counter);
-    return 1;
-  }
-
-  // The floor: the same plain statements in one transaction, the six files attached.
-  QByteArray cli = "PRAGMA foreign_keys=OFF;\n";
+  QByteArray attach;
   for (int k = 1; k <= 5; ++k)
-    cli += "ATTACH 'MrvDb.db" + QByteArray::number(k) + "' AS f" + QByteArray::number(k) + ";\n";
-  cli += "BEGIN;\n" + plain + "COMMIT;\n";
-  const QString sqlFile = tmp + QStringLiteral("/plain.sql");
-  QFile sql(sqlFile);
-  sql.open(QIODevice::WriteOnly);
-  sql.write(cli);
-  sql.close();
-  qint64 floor = 0;
-  if (!runProgram(QStringLiteral("sqlite3"),
-                  {QStringLiteral("MrvDb.db0"), QStringLiteral(".read ") + sqlFile},
-                  tmp + QStringLiteral("/cli"), &floor))
-    return 1;
-  std::printf("apply: %.1f MB of statements and a 5 MB stored file\n", bytes / 1e6);
-  std::printf("  ShowMeEx to commit     %6lld ms\n", static_cast<long long>(ours));
-  std::printf("  sqlite3 CLI (floor)    %6lld ms\n", static_cast<long long>(floor));
-  std::printf("  speed ratio (floor/ours) %.2f\n", double(floor) / double(ours));
-  // A child's own peak is not told apart from the pages it shared with this process before exec.
-  std::printf(
-      "  peak memory of the program: %ld MB with the generated input, %ld MB after applying\n",
-      peakBefore / 1024, peakAfter / 1024);
-  return 0;
+    attach += "ATTACH 'MrvDb.db" + QByteArray::number(k) + "' AS f" + QByteArray::number(k) + ";\n";
+  const QString cli = tmp + QStringLiteral("/cli");
+  const QByteArray plain =
+      "PRAGMA foreign_keys=OFF;\n" + attach + "BEGIN;\n" + plainStatements(script) + "COMMIT;\n";
+  if (script.isEmpty() ||
+      !writeFile(package, mrv::packer::storedZip({{QStringLiteral("u1.upd"), script}})) ||
+      !writeFile(tmp + QStringLiteral("/plain.sql"), plain) ||
+      !writeFile(tmp + QStringLiteral("/idle.sql"), attach + "SELECT 1;\n")) {
+    std::fprintf(stderr, "the inputs could not be written %s\n", qPrintable(error));
+    return false;
+  }
+  std::printf("apply: %.1f MB of statements and a 5 MB stored file in a %.1f MB package\n",
+              bytes / 1e6, QFileInfo(package).size() / 1e6);
+  const QString home = tmp + QStringLiteral("/home");
+  const QString roundPackage = tmp + QStringLiteral("/round.mvu");
+  return compare(
+      "apply", rounds,
+      [&](int) {
+        QDir(home).removeRecursively();
+        for (const char* d : {"Updates", "dataf"}) QDir(home).mkpath(QLatin1String(d));
+        copyDocFiles(pristine + QStringLiteral("/DB"), home + QStringLiteral("/DB"));
+        QFile::copy(pristine + QStringLiteral("/DB/UserDb.db"),
+                    home + QStringLiteral("/DB/UserDb.db"));
+        // The window deletes a package it applied on its own.
+        QFile::remove(roundPackage);
+        QFile::copy(package, roundPackage);
+        copyDocFiles(pristine + QStringLiteral("/DB"), cli);
+        QFile::copy(tmp + QStringLiteral("/plain.sql"), cli + QStringLiteral("/plain.sql"));
+        QFile::copy(tmp + QStringLiteral("/idle.sql"), cli + QStringLiteral("/idle.sql"));
+      },
+      [&](int) {
+        return QStringList{QStringLiteral("--case"), QStringLiteral("apply-ours"), home,
+                           roundPackage};
+      },
+      [&](int) {
+        return QStringList{QStringLiteral("--case"), QStringLiteral("apply-floor"), cli};
+      });
 }
 
-int extractBench(const QString& tmp) {
+bool extractBench(const QString& tmp, int rounds) {
   const QString src = tmp + QStringLiteral("/zsrc");
   QDir().mkpath(src);
   // 20 entries whose text deflate can shrink only to about three quarters (six bits a byte), so
@@ -162,34 +301,27 @@ int extractBench(const QString& tmp) {
       f.write(block);
     }
   }
-  qint64 ms = 0;
   const QString archive = tmp + QStringLiteral("/big.zip");
-  if (!runProgram(QStringLiteral("zip"),
-                  {QStringLiteral("-q"), QStringLiteral("-r"), archive, QStringLiteral(".")}, src,
-                  &ms))
-    return 1;
-  const long before = peakKb(RUSAGE_SELF);
-  clsZip zip;
-  QElapsedTimer t;
-  t.start();
-  zip.OpenZip(archive);
-  const bool ok = zip.Extract(tmp + QStringLiteral("/zours"), true, true);
-  const qint64 ours = t.elapsed();
-  const long after = peakKb(RUSAGE_SELF);
-  const QString theirs = tmp + QStringLiteral("/zunzip");
-  QDir().mkpath(theirs);
-  qint64 floor = 0;
-  if (!ok || !runProgram(QStringLiteral("unzip"),
-                         {QStringLiteral("-qq"), QStringLiteral("-o"), archive}, theirs, &floor))
-    return 1;
+  if (!runQuiet(QStringLiteral("zip"),
+                {QStringLiteral("-q"), QStringLiteral("-r"), archive, QStringLiteral(".")}, src))
+    return false;
+  QDir(src).removeRecursively();
   std::printf("extract: %lld MB archive, 20 deflated entries of 13 MB\n",
               static_cast<long long>(QFileInfo(archive).size() / 1000000));
-  std::printf("  clsZip.Extract         %6lld ms\n", static_cast<long long>(ours));
-  std::printf("  unzip -qq -o (floor)   %6lld ms\n", static_cast<long long>(floor));
-  std::printf("  time ratio (ours/floor) %.2f\n", double(ours) / double(floor));
-  std::printf("  peak memory of the program: %ld MB before, %ld MB after extracting\n",
-              before / 1024, after / 1024);
-  return 0;
+  const QString ours = tmp + QStringLiteral("/zours"), theirs = tmp + QStringLiteral("/zunzip");
+  return compare(
+      "extract", rounds,
+      [&](int) {
+        QDir(ours).removeRecursively();
+        QDir(theirs).removeRecursively();
+      },
+      [&](int) {
+        return QStringList{QStringLiteral("--case"), QStringLiteral("extract-ours"), archive, ours};
+      },
+      [&](int) {
+        return QStringList{QStringLiteral("--case"), QStringLiteral("extract-floor"), archive,
+                           theirs};
+      });
 }
 
 }  // namespace
@@ -197,10 +329,21 @@ int extractBench(const QString& tmp) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  const QStringList args = app.arguments().mid(1);
+  if (args.value(0) == QLatin1String("--case")) {
+    const QString which = args.value(1);
+    if (which == QLatin1String("apply-ours")) return applyOurs(args.value(2), args.value(3));
+    if (which == QLatin1String("apply-floor")) return applyFloor(args.value(2));
+    if (which == QLatin1String("extract-ours")) return extractOurs(args.value(2), args.value(3));
+    if (which == QLatin1String("extract-floor")) return extractFloor(args.value(2), args.value(3));
+    return 2;
+  }
+  const QString which = args.value(0);
+  const int rounds = qMax(5, qEnvironmentVariableIntValue("MRV_BENCH_ROUNDS"));
   QTemporaryDir tmp(QStringLiteral("/tmp/mrv-updates-bench-XXXXXX"));
-  const QString which = argc > 1 ? QString::fromLatin1(argv[1]) : QString();
-  int rc = 0;
-  if (which.isEmpty() || which == QLatin1String("extract")) rc |= extractBench(tmp.path());
-  if (which.isEmpty() || which == QLatin1String("apply")) rc |= applyBench(tmp.path());
-  return rc;
+  bool ok = true;
+  if (which.isEmpty() || which == QLatin1String("apply")) ok = applyBench(tmp.path(), rounds) && ok;
+  if (which.isEmpty() || which == QLatin1String("extract"))
+    ok = extractBench(tmp.path(), rounds) && ok;
+  return ok ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 /* Confinement of a connection while outside SQL (an update script) runs on it: the statements may
    read and write the tables of the open files but not attach or detach files, end or nest the
-   running transaction, change settings through PRAGMA or load extensions. */
+   running transaction, change settings through PRAGMA, load extensions or reach memory
+   addresses. */
 #include <string.h>
 #include <strings.h>
 
@@ -33,7 +34,11 @@ static int kvz_confined(void* arg, int action, const char* a1, const char* a2, c
       /* Reading a pragma names no value; an argument sets one, unless it names what to read. */
       return a2 && !kvz_reading_pragma(a1) ? SQLITE_DENY : SQLITE_OK;
     case SQLITE_FUNCTION:
-      return a2 && strcasecmp(a2, "load_extension") == 0 ? SQLITE_DENY : SQLITE_OK;
+      /* Loading code, and fts3_tokenizer, which answers (and with two arguments takes) the address
+         of a tokenizer in the program's memory. */
+      return a2 && (strcasecmp(a2, "load_extension") == 0 || strcasecmp(a2, "fts3_tokenizer") == 0)
+                 ? SQLITE_DENY
+                 : SQLITE_OK;
     default:
       return SQLITE_OK;
   }

@@ -24,6 +24,27 @@ namespace {
 
 const QString kTempPrefix = QStringLiteral(".mvu-");
 const QString kTempSuffix = QStringLiteral(".part");
+// The first line of every list this program writes.
+const QByteArray kListHeader = "marovinta stored files 1";
+
+// A temporary name as stage() makes it: ".mvu-", 32 hex digits, ".part".
+bool isTempName(const QString& name) {
+  if (name.size() != kTempPrefix.size() + 32 + kTempSuffix.size() ||
+      !name.startsWith(kTempPrefix) || !name.endsWith(kTempSuffix))
+    return false;
+  for (qsizetype i = kTempPrefix.size(); i < kTempPrefix.size() + 32; ++i) {
+    const QChar c = name.at(i);
+    if (!c.isDigit() && !(c >= QLatin1Char('a') && c <= QLatin1Char('f'))) return false;
+  }
+  return true;
+}
+
+// A stored file's own name: one name in "dataf", never one of the program's dotted files.
+bool isStoredName(const QString& name) {
+  return !name.isEmpty() && !name.startsWith(QLatin1Char('.')) &&
+         !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+         !name.contains(QChar(0));
+}
 
 bool syncFile(const QString& path) {
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
@@ -47,7 +68,9 @@ void removeStrayTemps() {
 }  // namespace
 
 QString cStoredFileJournal::listPath() {
-  return updatesFolder() + QStringLiteral("/pending-stored-files.lst");
+  // Beside the files it names, under a dotted name that neither a package entry (they go into
+  // "Updates") nor a stored file (its name begins with its id) can take.
+  return storedFilesFolder() + QStringLiteral("/.mvu-journal.lst");
 }
 
 bool cStoredFileJournal::stage(const QString& finalName, const QByteArray& content) {
@@ -76,8 +99,9 @@ bool cStoredFileJournal::stage(const QString& finalName, const QByteArray& conte
 
 bool cStoredFileJournal::writeList(qint64 usId, const QString& uti) {
   if (m_files.isEmpty()) return true;
-  if (!QFileInfo(updatesFolder()).isDir() && !QDir().mkpath(updatesFolder())) return false;
-  QByteArray text = "us\t" + QByteArray::number(usId) + '\t' + uti.toUtf8().toHex() + '\n';
+  if (!QFileInfo(storedFilesFolder()).isDir()) return false;
+  QByteArray text =
+      kListHeader + "\nus\t" + QByteArray::number(usId) + '\t' + uti.toUtf8().toHex() + '\n';
   for (const File& f : m_files)
     text += "f\t" + QFileInfo(f.temp).fileName().toUtf8().toHex() + '\t' +
             QFileInfo(f.final).fileName().toUtf8().toHex() + '\n';
@@ -110,14 +134,17 @@ void cStoredFileJournal::discard() {
 
 void cStoredFileJournal::recover(cDBMul& db) {
   QFile list(listPath());
-  if (list.open(QIODevice::ReadOnly)) {
-    const QList<QByteArray> lines = list.readAll().split('\n');
+  if (!QFileInfo(listPath()).isSymLink() && list.open(QIODevice::ReadOnly)) {
+    // A list is a few lines per stored file of one script.
+    const QList<QByteArray> lines = list.read(1 << 20).split('\n');
     list.close();
+    // Only a list of ours decides anything: its header, then its us line, then its files.
+    int usLine = -1;
     bool committed = false;
     const QString folder = storedFilesFolder();
-    for (const QByteArray& line : lines) {
-      const QList<QByteArray> f = line.split('\t');
-      if (f.size() == 3 && f[0] == "us") {
+    for (qsizetype i = 0; i < lines.size() && lines.value(0) == kListHeader; ++i) {
+      const QList<QByteArray> f = lines[i].split('\t');
+      if (i == 1 && f.size() == 3 && f[0] == "us") {
         bool ok = false;
         const qint64 id = f[1].toLongLong(&ok);
         const QString uti = QString::fromUtf8(QByteArray::fromHex(f[2]));
@@ -128,10 +155,16 @@ void cStoredFileJournal::recover(cDBMul& db) {
         // A database that cannot be asked decides nothing: the list waits for the next start.
         if (!ok || !n.isValid()) return;
         committed = n.toString() == QLatin1String("1");
-      } else if (f.size() == 3 && f[0] == "f") {
-        const QString temp = confinedPath(folder, QString::fromUtf8(QByteArray::fromHex(f[1])));
-        const QString final = confinedPath(folder, QString::fromUtf8(QByteArray::fromHex(f[2])));
-        if (temp.isEmpty() || final.isEmpty() || !QFileInfo::exists(temp)) continue;
+        usLine = 1;
+      } else if (usLine == 1 && f.size() == 3 && f[0] == "f") {
+        const QString tempName = QString::fromUtf8(QByteArray::fromHex(f[1]));
+        const QString finalName = QString::fromUtf8(QByteArray::fromHex(f[2]));
+        // Only files this program staged are renamed or deleted.
+        if (!isTempName(tempName) || !isStoredName(finalName)) continue;
+        const QString temp = confinedPath(folder, tempName);
+        const QString final = confinedPath(folder, finalName);
+        const QFileInfo info(temp);
+        if (temp.isEmpty() || final.isEmpty() || !info.isFile() || info.isSymLink()) continue;
         if (committed)
           replaceFile(temp, final);
         else
@@ -148,4 +181,6 @@ void cStoredFileJournal::recoverAtStart() {
     recover(getOptions().DB());
   else
     removeStrayTemps();
+  // No script is being applied at start: whatever a killed update unpacked goes.
+  removeUpdateLeftovers();
 }

@@ -1,5 +1,5 @@
 // Stored files of an update script: written under temporary names in "dataf" while the script
-// runs, listed in "Updates" just before the commit and renamed after it, so that a script that is
+// runs, listed in "dataf" just before the commit and renamed after it, so that a script that is
 // rolled back, or a program that is killed, never leaves "dataf" out of step with the database.
 #pragma once
 

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <array>
 
 #include "Cp1251.h"
 #include "FormDesign.h"
@@ -51,22 +52,68 @@ class Confinement {
   bool m_on = false;
 };
 
-QByteArray lowerAnsi(const QByteArray& text) { return mrv::toAnsi(mrv::fromAnsi(text).toLower()); }
+// windows-1251 lower case, one byte to one byte.
+const std::array<char, 256>& lowerTable() {
+  static const std::array<char, 256> table = [] {
+    std::array<char, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+      const QByteArray lower = mrv::toAnsi(mrv::fromAnsi(QByteArray(1, char(c))).toLower());
+      t[size_t(c)] = lower.size() == 1 ? lower[0] : char(c);
+    }
+    return t;
+  }();
+  return table;
+}
+
+// Looks for the id as a whole word in a line fed in pieces, holding no more of it than the id's
+// length: the chain line of a script may be as long as the script.
+class ChainScan {
+ public:
+  explicit ChainScan(const QByteArray& id) : m_id(lowered(id)) {}
+  void feed(const char* p, qint64 n) {
+    for (qint64 i = 0; i < n && !m_found; ++i) take(lowerTable()[uint8_t(p[i])]);
+  }
+  bool found() const {
+    if (m_id.isEmpty()) return m_seen > 0;
+    return m_found || m_pending;
+  }
+
+ private:
+  static QByteArray lowered(QByteArray text) {
+    for (char& c : text) c = lowerTable()[uint8_t(c)];
+    return text;
+  }
+  void take(char c) {
+    if (m_pending && !isWordChar(c)) m_found = true;
+    m_pending = false;
+    if (m_id.isEmpty()) {
+      ++m_seen;
+      return;
+    }
+    // The last id.size() + 1 bytes: the id and the byte before it.
+    if (m_tail.size() >= 4 * (m_id.size() + 1)) m_tail.remove(0, m_tail.size() - m_id.size());
+    m_tail += c;
+    ++m_seen;
+    if (c != m_id.back() || !m_tail.endsWith(m_id)) return;
+    const qsizetype before = m_tail.size() - m_id.size() - 1;
+    if (m_seen == m_id.size() || (before >= 0 && !isWordChar(m_tail[before]))) m_pending = true;
+  }
+
+  const QByteArray m_id;
+  QByteArray m_tail;
+  qint64 m_seen = 0;
+  bool m_pending = false;  // the id ended at the last byte; the next one decides
+  bool m_found = false;
+};
 
 }  // namespace
 
 cUpdateApplier::cUpdateApplier(cDBMul& db, IUpdateSink& sink) : m_db(db), m_sink(sink) {}
 
 bool cUpdateApplier::chainContains(const QByteArray& line, const QByteArray& id) {
-  if (id.isEmpty()) return !line.isEmpty();
-  const QByteArray l = lowerAnsi(line);
-  const QByteArray i = lowerAnsi(id);
-  for (qsizetype at = l.indexOf(i); at >= 0; at = l.indexOf(i, at + 1)) {
-    const qsizetype after = at + i.size();
-    if ((at == 0 || !isWordChar(l[at - 1])) && (after == l.size() || !isWordChar(l[after])))
-      return true;
-  }
-  return false;
+  ChainScan scan(id);
+  scan.feed(line.constData(), line.size());
+  return scan.found();
 }
 
 void cUpdateApplier::fail(const QString& why) {
@@ -111,11 +158,17 @@ bool cUpdateApplier::runBatch(QByteArray& batch, int file, bool raise) {
 
 bool cUpdateApplier::installStoredFile(char type, QByteArray& body, cStoredFileJournal& journal) {
   m_db.ExecNonQuery(QStringLiteral("DELETE FROM bft"), true, 0);
-  if (type != 'q')
-    m_db.ExecNonQuery(QVariant(QByteArray("REPLACE INTO bft") + body.mid(2)), false, 0);
-  // hex() brings bd back byte for byte: no byte goes through the text conversion.
-  const auto row = m_db.GetSingleRow(QStringLiteral("SELECT id,nm,fn,hex(bd),tp FROM bft"),
-                                     std::nullopt, false, 0);
+  if (type != 'q') {
+    // The body itself becomes the staging statement and then the body again: a stored file of
+    // some MB is not copied for it.
+    static const QByteArray kStage = "REPLACE INTO bft";
+    body.replace(0, 2, kStage);
+    m_db.ExecNonQuery(QVariant(body), false, 0);
+    body.replace(0, kStage.size(), "bf");
+  }
+  // bd comes back as the engine's bytes: no byte goes through the text conversion.
+  auto row =
+      m_db.GetSingleRow(QStringLiteral("SELECT id,nm,fn,bd,tp FROM bft"), std::nullopt, false, 0);
   if (!row) return true;
   bool idOk = false;
   const qint64 id = row->Items().Item(1).text().trimmed().toLongLong(&idOk);
@@ -130,10 +183,13 @@ bool cUpdateApplier::installStoredFile(char type, QByteArray& body, cStoredFileJ
   }
   letEventsThrough();
   if (type == 'q') return true;
-  QByteArray content = QByteArray::fromHex(row->Items().Item(4).text().toLatin1());
+  QByteArray content = row->Items().Item(4).bytes();
+  row.reset();  // the result's own copy of the content goes at once
   content.replace(QByteArray("%0^"), QByteArray(1, '\0'));
   content.replace(QByteArray("%%"), QByteArray("%"));
-  if (!journal.stage(target, content)) {
+  const bool staged = journal.stage(target, content);
+  content = QByteArray();
+  if (!staged) {
     fail(QStringLiteral("файлът %1 не може да бъде записан").arg(name));
     return false;
   }
@@ -172,14 +228,19 @@ bool cUpdateApplier::applyUpdateFile(const QString& path) {
   if (!m_failed) {
     cUpdateScriptReader reader(file, size);
     if (!reader.readKey()) fail(QStringLiteral("файлът е празен"));
-    QByteArray line1;
-    if (!m_failed) line1 = reader.readLine();
+    ChainScan chain(lastId);
+    if (!m_failed) reader.scanLine([&](const char* p, qint64 n) { chain.feed(p, n); });
     letEventsThrough();
-    if (!m_failed && !chainContains(line1, lastId)) {
+    if (!m_failed && !chain.found()) {
       m_sink.setStatus(FormDesign::text(QStringLiteral("TXT_UPDATE_FILE_CANTAPPLY")));
       m_failed = true;
     }
-    if (!m_failed) line2 = reader.readLine();
+    bool cut = false;
+    if (!m_failed) line2 = reader.readLine(cUpdateScriptReader::kLineKeep, &cut);
+    // Only the id and the date are used: they must lie within what is kept of the line.
+    if (!m_failed && cut && line2.count('|') < 2)
+      fail(QStringLiteral("редът на актуализацията е по-дълъг от %1 знака")
+               .arg(cUpdateScriptReader::kLineKeep));
     letEventsThrough();
 
     QByteArray batch;
@@ -196,6 +257,11 @@ bool cUpdateApplier::applyUpdateFile(const QString& path) {
       }
       if (length < 1) {
         fail(QStringLiteral("повреден запис"));
+        break;
+      }
+      if (qint64(length) - 1 > cUpdateScriptReader::kRecordLimit) {
+        fail(QStringLiteral("запис, по-дълъг от допустимите %1 MB")
+                 .arg(cUpdateScriptReader::kRecordLimit >> 20));
         break;
       }
       batchSize += length;
@@ -237,7 +303,8 @@ bool cUpdateApplier::applyUpdateFile(const QString& path) {
     if (!m_failed && !m_sink.stopRequested() && !batch.isEmpty()) runBatch(batch, current, false);
   }
   file.close();
-  deleteFiles(path);
+  // The script's own name, never a pattern: an entry named "*" or ".x" is removed like any other.
+  QFile::remove(path);
 
   // The last look at the stop button: a stop pressed while the last statements ran rolls the
   // script back here; none is seen between this and the commit.

@@ -1,11 +1,14 @@
 // The update script reader (see cUpdateScriptReader.h).
 #include "cUpdateScriptReader.h"
 
+#include <cstring>
+
 #include "UpdateScrambler.h"
 
 namespace {
 constexpr qint64 kTextStep = 5000;
-}
+constexpr qint64 kLineStep = 4096;
+}  // namespace
 
 bool cUpdateScriptReader::readKey() {
   char k[2];
@@ -15,15 +18,32 @@ bool cUpdateScriptReader::readKey() {
   return true;
 }
 
-QByteArray cUpdateScriptReader::readLine() {
-  QByteArray line;
-  char c;
-  while (m_pos < m_size && m_in.getChar(&c)) {
-    ++m_pos;
-    c = UpdateScrambler::decode(c, m_key);
-    if (c == '\n') break;
-    line += c;
+qint64 cUpdateScriptReader::scanLine(const std::function<void(const char*, qint64)>& piece) {
+  const char lf = UpdateScrambler::encode('\n', m_key);
+  char buf[kLineStep];
+  qint64 length = 0;
+  while (m_pos < m_size) {
+    const qint64 got = m_in.peek(buf, qMin(kLineStep, m_size - m_pos));
+    if (got <= 0) break;
+    const char* end = static_cast<const char*>(std::memchr(buf, lf, size_t(got)));
+    const qint64 n = end ? qint64(end - buf) : got;
+    for (qint64 i = 0; i < n; ++i) buf[i] = UpdateScrambler::decode(buf[i], m_key);
+    const qint64 used = end ? n + 1 : n;
+    if (m_in.skip(used) != used) break;
+    m_pos += used;
+    if (n > 0) piece(buf, n);
+    length += n;
+    if (end) break;
   }
+  return length;
+}
+
+QByteArray cUpdateScriptReader::readLine(qint64 keep, bool* cut) {
+  QByteArray line;
+  const qint64 length = scanLine([&](const char* p, qint64 n) {
+    if (line.size() < keep) line.append(p, qMin(n, keep - line.size()));
+  });
+  if (cut) *cut = length > line.size();
   return line;
 }
 
@@ -52,17 +72,21 @@ qint64 cUpdateScriptReader::readScrambled(QIODevice& in, qint64 fileSize, qint64
                                           const std::function<void(qint64)>& step) {
   count = qMin(count, fileSize - position);
   if (count <= 0) return 0;
+  // Read straight into the text, allocated once: no piece is copied and nothing is reserved twice.
+  const qsizetype start = text.size();
+  text.resize(start + count);
+  char* out = text.data() + start;
   qint64 done = 0;
   while (done < count) {
     const qint64 want = qMin(kTextStep, count - done);
-    QByteArray piece = in.read(want);
-    if (piece.isEmpty()) break;
-    for (char& c : piece) c = UpdateScrambler::decode(c, key);
-    text += piece;
-    done += piece.size();
-    if (piece.size() < want) break;
+    const qint64 got = in.read(out + done, want);
+    if (got <= 0) break;
+    for (qint64 i = done; i < done + got; ++i) out[i] = UpdateScrambler::decode(out[i], key);
+    done += got;
+    if (got < want) break;
     if (want == kTextStep && step) step(position + done);
   }
+  text.resize(start + done);
   if (done == count && count % kTextStep != 0 && count > kTextStep && step) step(position + done);
   return done;
 }

@@ -16,9 +16,17 @@ class cUpdateScriptReader {
   int key() const { return m_key; }
   bool atEnd() const { return m_pos >= m_size; }
 
+  // What a script may make the reader hold: the first bytes of a line (the update line's id and
+  // date are a few dozen bytes) and one record (a statement, or a stored file of some MB).
+  static constexpr qint64 kLineKeep = 4096;
+  static constexpr qint64 kRecordLimit = 64LL << 20;
+
   bool readKey();
-  // Decoded bytes up to the next line feed (or the end), the line feed dropped.
-  QByteArray readLine();
+  // Reads up to the next line feed (or the end) in steps of a few KB and hands each decoded piece
+  // to `piece`; nothing of the line is kept here. The line feed is dropped. Answers the length.
+  qint64 scanLine(const std::function<void(const char*, qint64)>& piece);
+  // The first `keep` bytes of the line; the rest is read past. `cut` tells whether there was more.
+  QByteArray readLine(qint64 keep = kLineKeep, bool* cut = nullptr);
   // The record's length and type; false when the file ends inside them.
   bool readHead(qint32& length, char& type);
   // Up to `count` body bytes (cut to what the file holds), decoded, in steps of 5000 bytes; after

@@ -136,8 +136,20 @@ bool clsZip::makeFolders(const QString& folder, const QString& relative) {
     if (info.isSymLink()) return false;  // nothing is written through a link
     if (info.isDir()) continue;
     if (info.exists() || !QDir().mkdir(path)) return false;
+    m_madeFolders.append(path);
   }
   return true;
+}
+
+qint64 clsZip::declaredTotal(qint64 pos, int total) {
+  qint64 sum = 0;
+  for (int i = 1; i <= total; ++i) {
+    char h[kCentralSize];
+    if (!readAt(pos, h, kCentralSize) || u32(h) != kCentralSig) return -1;
+    sum += u32(h + 24);
+    pos += kCentralSize + u16(h + 28) + u16(h + 30) + u16(h + 32);
+  }
+  return sum;
 }
 
 bool clsZip::Extract(const QString& FolderPath, bool PreservePath, bool Overwrite) {
@@ -163,6 +175,28 @@ bool clsZip::Extract(const QString& FolderPath, bool PreservePath, bool Overwrit
   }
   const int total = u16(end + 10);
   qint64 pos = u32(end + 16);
+  // Sizes are checked before a byte is written: a small package that declares more than a
+  // package may hold is refused whole. The inflating never goes past an entry's declared size.
+  const qint64 declared = declaredTotal(pos, total);
+  if (declared > kPackageLimit) {
+    emit ZipError(ErrTooLarge,
+                  QStringLiteral("Пакетът %1 е твърде голям: разопакован би заел %2 MB, а "
+                                 "допустимите са %3 MB. Актуализацията не е извършена.")
+                      .arg(m_path)
+                      .arg((declared + (1 << 20) - 1) >> 20)
+                      .arg(kPackageLimit >> 20));
+    return false;
+  }
+  // Folders made for entries go again when nothing is left in them (every script is deleted
+  // once it has been applied, and a refused entry leaves no file).
+  m_madeFolders.clear();
+  struct FolderSweep {
+    QStringList& made;
+    ~FolderSweep() {
+      for (qsizetype i = made.size() - 1; i >= 0; --i) QDir().rmdir(made[i]);
+      made.clear();
+    }
+  } sweep{m_madeFolders};
   const auto damaged = [&] {
     emit ZipError(ErrDamaged, QStringLiteral("Файлът ") + m_path + QStringLiteral(" е повреден."));
     return false;

@@ -25,7 +25,12 @@ class clsZip : public QObject {
     ErrDamaged = 14,  // sizes or offsets that do not fit the archive
     ErrNoSpace = 15,
     ErrCannotWrite = 16,
+    ErrTooLarge = 17,  // the entries together exceed kPackageLimit
   };
+
+  // What one package may unpack, all entries together: about ten times the largest packages
+  // (some 55 MB), far below what fills a disk or takes long to read.
+  static constexpr qint64 kPackageLimit = 512LL << 20;
 
   explicit clsZip(QObject* parent = nullptr);
   ~clsZip() override;
@@ -51,10 +56,14 @@ class clsZip : public QObject {
   // The entry's name below FolderPath, or "" when it must be passed over.
   QString targetName(const Central& c, bool PreservePath) const;
   bool makeFolders(const QString& folder, const QString& relative);
+  // The declared sizes of the entries from the central directory at `pos`, summed; -1 when the
+  // directory is damaged (the walk then reports it).
+  qint64 declaredTotal(qint64 pos, int total);
   void extractEntry(const Central& c, const QString& target);
   bool copyData(const Central& c, qint64 dataPos, QFile& out, uint32_t& crc);
 
   QFile m_file;
   QString m_path;
-  qint64 m_endPos = 0;  // 1-based position of the end record, 0 when none
+  qint64 m_endPos = 0;        // 1-based position of the end record, 0 when none
+  QStringList m_madeFolders;  // made by the running Extract
 };

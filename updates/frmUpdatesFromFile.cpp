@@ -88,6 +88,7 @@ qint32 frmUpdatesFromFile::ShowMeEx(QWidget* parent, const QString& strFile, boo
   m_path = strFile;
   m_autoClose = bAutoClose;
   m_counter = 0;
+  removeUpdateLeftovers(strFile);
   m_Zip = std::make_unique<clsZip>();
   connect(m_Zip.get(), &clsZip::Progress, this, &frmUpdatesFromFile::onProgress);
   connect(m_Zip.get(), &clsZip::status, this, &frmUpdatesFromFile::onStatus);

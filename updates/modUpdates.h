@@ -13,5 +13,9 @@ inline int percentHalfEven(qint64 part, qint64 whole) {
 // The program folder's "Updates" and "dataf".
 QString updatesFolder();
 QString storedFilesFolder();
+// Removes what earlier updates left in "Updates" (scripts unpacked before a kill, their folders),
+// all but `keep` (the package about to be read, when it lies there). Links are neither followed
+// nor removed.
+void removeUpdateLeftovers(const QString& keep = QString());
 // Lets window messages through, as the long update steps do between their pieces.
 void letEventsThrough();

@@ -37,6 +37,10 @@ cDBItem& cDBItem::operator=(cDBItem&& other) noexcept {
 
 QString cDBItem::text() const { return m_source ? m_source->text(m_offset, m_length) : QString(); }
 
+QByteArray cDBItem::bytes() const {
+  return m_source ? m_source->bytes(m_offset, m_length) : QByteArray();
+}
+
 QVariant cDBItem::Value() const { return m_source ? QVariant(text()) : QVariant(); }
 
 void cDBItem::setValue(const QVariant& value) {

@@ -34,6 +34,8 @@ class cDBItem {
 
   // NULL reads as the empty text here, as callers compare cells with "" without testing for NULL.
   QString text() const;
+  // The engine's bytes of the value, unconverted (a stored file's content); empty for NULL.
+  QByteArray bytes() const;
   bool isNull() const { return !m_source; }
 
  private:

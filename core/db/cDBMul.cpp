@@ -172,7 +172,15 @@ bool cDBMul::commitAll() {
 
 bool cDBMul::rollbackAll() {
   if (!m_inTransaction) return false;
-  const bool ok = ExecNonQuery(QStringLiteral("ROLLBACK TRANSACTION;"), true, 0);
   m_inTransaction = false;
-  return ok;
+  if (!DB_Handle0) return false;
+  QString error;
+  if (cKavuzet::getTable(DB_Handle0, QStringLiteral("ROLLBACK TRANSACTION;"), error, nullptr))
+    return true;
+  // After a full disk or an I/O error the engine has already rolled the transaction back: the
+  // error that caused it stays the one reported.
+  if (error.contains(QLatin1String("no transaction is active"))) return true;
+  fail(QStringLiteral("ROLLBACK TRANSACTION;"), QStringLiteral("ROLLBACK TRANSACTION;"), error,
+       true);
+  return false;
 }

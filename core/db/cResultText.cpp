@@ -31,3 +31,9 @@ QString cResultText::text(quint32 offset, qint32 length) const {
   return mrv::fromAnsi(
       QByteArrayView(reinterpret_cast<const char*>(m_bytes) + offset, qsizetype(length)));
 }
+
+QByteArray cResultText::bytes(quint32 offset, qint32 length) const {
+  if (!m_bytes) return mrv::toAnsi(m_own);
+  if (length <= 0) return QByteArray();
+  return QByteArray(reinterpret_cast<const char*>(m_bytes) + offset, qsizetype(length));
+}

@@ -24,6 +24,8 @@ class cResultText {
 
   // The text at `offset` of `length` characters (a text of its own ignores both).
   QString text(quint32 offset, qint32 length) const;
+  // The same as bytes, unconverted (a text of its own as windows-1251).
+  QByteArray bytes(quint32 offset, qint32 length) const;
 
  private:
   cResultText() = default;

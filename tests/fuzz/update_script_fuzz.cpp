@@ -12,16 +12,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   in.open(QIODevice::ReadOnly);
   cUpdateScriptReader reader(in, bytes.size());
   if (!reader.readKey()) return 0;
-  reader.readLine();
-  const QByteArray line2 = reader.readLine();
-  if (line2.split('|').size() > 1000000) __builtin_trap();
+  // The chain line is only scanned; of the update line no more than its bound is kept.
+  qint64 scanned = 0;
+  const qint64 lineStart = reader.position();
+  const qint64 length = reader.scanLine([&](const char*, qint64 n) {
+    if (n <= 0 || n > 4096) __builtin_trap();
+    scanned += n;
+  });
+  if (scanned != length || reader.position() - lineStart < length) __builtin_trap();
+  bool cut = false;
+  const QByteArray line2 = reader.readLine(cUpdateScriptReader::kLineKeep, &cut);
+  if (line2.size() > cUpdateScriptReader::kLineKeep) __builtin_trap();
   qint64 last = reader.position();
   while (!reader.atEnd()) {
-    qint32 length = 0;
+    qint32 recordLength = 0;
     char type = 0;
-    if (!reader.readHead(length, type) || length < 1) break;
+    if (!reader.readHead(recordLength, type) || recordLength < 1) break;
+    if (qint64(recordLength) - 1 > cUpdateScriptReader::kRecordLimit) break;
     QByteArray body;
-    reader.readText(qint64(length) - 1, body, [&](qint64 p) {
+    reader.readText(qint64(recordLength) - 1, body, [&](qint64 p) {
       if (p > bytes.size() || p < last) __builtin_trap();
       last = p;
     });

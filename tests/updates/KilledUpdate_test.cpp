@@ -144,7 +144,7 @@ TEST_F(KilledUpdateTest, EveryKillLeavesWholeScriptsAndARetryFinishes) {
     EXPECT_GE(k, 0) << after.toStdString();
     reached.append(k);
     EXPECT_EQ(readAll(trial + QStringLiteral("/DB/UserDb.db")), userDb);
-    EXPECT_FALSE(QFileInfo::exists(trial + QStringLiteral("/Updates/pending-stored-files.lst")));
+    EXPECT_FALSE(QFileInfo::exists(trial + QStringLiteral("/dataf/.mvu-journal.lst")));
     ASSERT_EQ(child(trial, {QStringLiteral("apply"), all}), 0);
     EXPECT_EQ(snapshot(trial), states[4]);
   }
@@ -165,6 +165,26 @@ TEST_F(KilledUpdateTest, AFullDiskRollsTheScriptBack) {
   // Room for the database's own writes but not for a stored file of 200000 bytes.
   EXPECT_EQ(child(folder, {QStringLiteral("apply"), packageOf(1), QStringLiteral("150000")}), 0);
   EXPECT_EQ(snapshot(folder), before);
+  // A statement that writes some MB into file 1, more than the page cache holds, under a limit
+  // of 1 MB: the engine's write fails and it ends the transaction itself. The error that did it
+  // stays the one reported, not that of the rollback after it.
+  mrv::packer::Script grow;
+  grow.chain = "prev B2";
+  grow.update = "C3|c2b09";
+  grow.statements.append(
+      "REPLACE INTO de1 WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c WHERE "
+      "x<20000) SELECT x, 1, 't', '', hex(zeroblob(200)), '1' FROM c");
+  QString error;
+  const QString growing = home.filePath(QStringLiteral("grow.mvu"));
+  ASSERT_TRUE(writeAll(
+      growing, mrv::packer::storedZip(
+                   {{QStringLiteral("g.upd"), mrv::packer::buildScript(grow, 1, 2, &error)}})));
+  QString out;
+  EXPECT_EQ(child(folder, {QStringLiteral("apply"), growing, QStringLiteral("1000000")}, &out), 0);
+  EXPECT_EQ(snapshot(folder), before);
+  EXPECT_TRUE(out.startsWith(QStringLiteral("applied 0"))) << out.toStdString();
+  EXPECT_FALSE(out.contains(QStringLiteral("no transaction is active"))) << out.toStdString();
+  EXPECT_FALSE(out.section(QStringLiteral("\nerror "), 1).trimmed().isEmpty()) << out.toStdString();
   EXPECT_EQ(child(folder, {QStringLiteral("apply"), packageOf(1)}), 0);
   EXPECT_NE(snapshot(folder), before);
 }

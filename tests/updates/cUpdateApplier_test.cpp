@@ -94,6 +94,10 @@ TEST_F(UpdateDbTest, AFailingStatementRollsTheWholeScriptBack) {
       {"journal to wal", {"UPDATE dt SET tt='x'", "PRAGMA journal_mode=WAL"}},
       {"writable schema", {"UPDATE dt SET tt='x'", "PRAGMA writable_schema=1"}},
       {"extension", {"UPDATE dt SET tt='x'", "SELECT load_extension('/tmp/x.so')"}},
+      {"tokenizer address", {"UPDATE dt SET tt='x'", "SELECT fts3_tokenizer('simple')"}},
+      {"tokenizer in a table",
+       {"REPLACE INTO dt SELECT 2, 1, hex(fts3_tokenizer('porter')), "
+        "'', '', '', 2, 3"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first);
@@ -276,6 +280,35 @@ TEST_F(UpdateDbTest, JournalRenamesOnlyWhatWasCommitted) {
     EXPECT_EQ(QDir(dataf).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("1a.gif")});
     EXPECT_FALSE(QFileInfo::exists(cStoredFileJournal::listPath()));
+  }
+}
+
+TEST_F(UpdateDbTest, OnlyAJournalOfOursNamingItsOwnFilesIsActedOn) {
+  const QString dataf = home.filePath(QStringLiteral("dataf"));
+  ASSERT_TRUE(writeAll(dataf + QStringLiteral("/1a.pdf"), "the user's stored file"));
+  const QByteArray own = QByteArray("1a.pdf").toHex();
+  const QByteArray temp = QByteArray(".mvu-0123456789abcdef0123456789abcdef.part").toHex();
+  // us row 1 is B2, so each list stands for a committed script.
+  const struct {
+    const char* what;
+    QByteArray list;
+  } cases[] = {
+      {"no header", "us\t1\t4232\nf\t" + own + "\t78\n"},
+      {"a stored file as the temporary one",
+       "marovinta stored files 1\nus\t1\t4232\nf\t" + own + "\t78\n"},
+      {"a dotted final name", "marovinta stored files 1\nus\t1\t4232\nf\t" + temp + "\t" +
+                                  QByteArray(".hidden").toHex() + "\n"},
+      {"files before the us line", "marovinta stored files 1\nf\t" + own + "\t78\nus\t1\t4232\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(writeAll(cStoredFileJournal::listPath(), c.list));
+    ASSERT_TRUE(
+        writeAll(dataf + QStringLiteral("/.mvu-0123456789abcdef0123456789abcdef.part"), "t"));
+    cStoredFileJournal::recover(db());
+    EXPECT_EQ(readAll(dataf + QStringLiteral("/1a.pdf")), "the user's stored file");
+    EXPECT_EQ(QDir(dataf).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("1a.pdf")});
   }
 }
 

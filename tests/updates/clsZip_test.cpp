@@ -340,7 +340,8 @@ TEST_F(ZipTest, ForgedSizesAndTruncationGiveErrorsNotOverreads) {
       "  e=d.rfind(b'PK\\x05\\x06'); struct.pack_into('<I',d,e+16,0x7ffffff0)\n"
       "if mode=='cut': d=d[:40]+d[c:]\n"
       "open('../p.mvu','wb').write(d)\n";
-  const QList<QPair<const char*, bool>> cases = {{"small", true},     {"huge", true},
+  // A declared size past what a package may unpack refuses the package before a byte is written.
+  const QList<QPair<const char*, bool>> cases = {{"small", true},     {"huge", false},
                                                  {"offset", true},    {"compressed", true},
                                                  {"cdoffset", false}, {"cut", false}};
   for (const auto& c : cases) {
@@ -355,6 +356,8 @@ TEST_F(ZipTest, ForgedSizesAndTruncationGiveErrorsNotOverreads) {
     if (QLatin1String(c.first) != QLatin1String("offset")) {
       EXPECT_FALSE(ev.errors.isEmpty());
     }
+    EXPECT_EQ(ev.errors.contains(clsZip::ErrTooLarge),
+              QLatin1String(c.first) == QLatin1String("huge"));
   }
 }
 

@@ -115,6 +115,24 @@ TEST_F(FileWindowTest, AutoCloseHidesAfterTheScriptAndDeletesThePackage) {
   EXPECT_EQ(w.pb()->value(), 100);
 }
 
+TEST_F(FileWindowTest, WhatAKilledUpdateUnpackedGoesBeforeTheNextOne) {
+  QDir(home.path()).mkpath(QStringLiteral("Updates/a"));
+  ASSERT_TRUE(writeAll(home.filePath(QStringLiteral("Updates/big.upd")), QByteArray(1 << 20, 'x')));
+  ASSERT_TRUE(writeAll(home.filePath(QStringLiteral("Updates/a/u2.upd")), "script"));
+  // A downloaded package lies in "Updates" itself: it is the one being read and stays until then.
+  const QString downloaded = home.filePath(QStringLiteral("Updates/u1F.upd"));
+  ASSERT_TRUE(
+      QFile::rename(package({{QStringLiteral("u1.upd"),
+                              script("B2", "C3|c2b00", {"UPDATE dt SET tt='x' WHERE id=1"})}}),
+                    downloaded));
+  frmUpdatesFromFile w;
+  EXPECT_EQ(w.ShowMeEx(nullptr, downloaded, true), 2);
+  EXPECT_EQ(value("SELECT tt FROM dt WHERE id=1"), QStringLiteral("x"));
+  EXPECT_EQ(QDir(home.filePath(QStringLiteral("Updates")))
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList());
+}
+
 TEST_F(FileWindowTest, CountersOverTheScriptsOfOnePackage) {
   const struct {
     const char* label;

@@ -1,6 +1,7 @@
 // A program that applies an update package the way the update window does, so that tests can kill
-// it anywhere: update_child apply PKG [FILE-SIZE-LIMIT] | recover | snapshot. Every run starts as
-// the program does, finishing what a killed run left; MAROVINTA_HOME names the program folder.
+// it or bound its memory: update_child apply PKG [FILE-SIZE-LIMIT] | recover | snapshot. Every run
+// starts as the program does, finishing what a killed run left; MAROVINTA_HOME names the program
+// folder.
 #include <sys/resource.h>
 
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 #include "clsOptions.h"
 #include "clsZip.h"
 #include "modCommon.h"
+#include "modUpdates.h"
 
 namespace {
 
@@ -86,8 +88,11 @@ int main(int argc, char** argv) {
     cUpdateApplier applier(db, sink);
     if (applier.applyUpdateFile(file)) ++applied;
   });
+  QObject::connect(&zip, &clsZip::ZipError, [&](qint32, const QString& text) { sink.last = text; });
+  removeUpdateLeftovers(args[1]);
   if (!zip.OpenZip(args[1])) return 3;
   zip.Extract(getAppPath(QStringLiteral("Updates")), true, true);
-  std::printf("applied %d\n", applied);
+  std::printf("applied %d\nstatus %s\nerror %s\n", applied, sink.last.toUtf8().constData(),
+              db.LastDBError().toUtf8().constData());
   return 0;
 }
