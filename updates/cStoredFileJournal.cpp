@@ -63,6 +63,8 @@ void removeStrayTemps() {
   const QStringList names =
       dir.entryList({kTempPrefix + QLatin1Char('*') + kTempSuffix}, QDir::Files | QDir::Hidden);
   for (const QString& n : names) QFile::remove(dir.filePath(n));
+  // A list cut short while it was written: the script it was for never reached its commit.
+  QFile::remove(cStoredFileJournal::listPath() + QStringLiteral(".new"));
 }
 
 }  // namespace
