@@ -790,9 +790,9 @@ void frmMDIForm::setButtonPicture(const QString& key, bool available) {
 }
 
 void frmMDIForm::setProfile(bool bDocumentActive) {
-  // The flags come from the active child of the work area: a window of its own that opened a
+  // The flags come from the current child of the work area: a window of its own that opened a
   // document (the new documents list) stays the program's active window meanwhile.
-  QMdiSubWindow* activeSub = m_mdi->activeSubWindow();
+  QMdiSubWindow* activeSub = m_mdi->currentSubWindow();
   QWidget* active = activeSub && isOpen(activeSub->widget()) ? activeSub->widget() : activeForm();
   if (active && isMinimizedWin(active)) bDocumentActive = false;
   const bool version =
