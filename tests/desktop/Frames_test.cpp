@@ -137,8 +137,12 @@ void pressCtrl(Qt::Key key) {
   QTest::keyClick(target, key, Qt::ControlModifier);
 }
 
+frmDocument* activateAnAct();
+
 TEST(Frames, ASearchFromAMaximisedDocumentLeavesEveryWindowPainted) {
-  frmDocument* d = openTitle(0);
+  // An act open from the earlier steps, else one opened now.
+  frmDocument* d = activateAnAct();
+  if (!d) d = openTitle(0);
   ASSERT_NE(d, nullptr) << "no document opened";
   QMdiSubWindow* sub = Desktop::subOf(d);
   sub->showMaximized();
@@ -254,6 +258,7 @@ TEST(Frames, WindowsOpenInsideTheWorkAreaWhereTheyWereClosed) {
       if (QLatin1String(c.menu) == QLatin1String("mnuLinks")) {
         ASSERT_NE(activateAnAct(), nullptr);
       }
+      const QList<QWidget*> before = Desktop::windows(QString::fromLatin1(c.type));
       QWidget* w =
           Desktop::openFromMenu(QString::fromLatin1(c.menu), c.item, QString::fromLatin1(c.type));
       ASSERT_NE(w, nullptr) << "did not open";
@@ -262,8 +267,14 @@ TEST(Frames, WindowsOpenInsideTheWorkAreaWhereTheyWereClosed) {
       EXPECT_TRUE(insideWorkArea(w))
           << "at " << places.last().x() << "," << places.last().y() << " " << places.last().width()
           << "x" << places.last().height() << ", outside the work area";
-      if (round == 0 && c.designed.x() >= 0) {
-        EXPECT_EQ(places.last().topLeft(), Twips::toPx(c.designed)) << "not at its designed place";
+      // A new window opens at its designed place; one brought forward stays where it was, and
+      // one that opens while the work area shows its windows maximised is maximised too.
+      if (round == 0 && c.designed.x() >= 0 && !before.contains(w) &&
+          !Desktop::frameOf(w)->isMaximized()) {
+        EXPECT_EQ(places.last().topLeft(), Twips::toPx(c.designed))
+            << "not at its designed place; maximised " << Desktop::frameOf(w)->isMaximized()
+            << ", minimised " << Desktop::frameOf(w)->isMinimized() << ", size "
+            << places.last().width() << "x" << places.last().height();
       }
       if (round == 0) Desktop::shot(QStringLiteral("frames-place-%1").arg(QLatin1String(c.type)));
       QPointer<QWidget> guard(w);
