@@ -24,6 +24,7 @@
 #include "cDBRow.h"
 #include "cKeyedTree.h"
 #include "cSTransaction.h"
+#include "cStoredPlace.h"
 #include "cWindows.h"
 #include "clsFontDialog.h"
 #include "clsOptions.h"
@@ -140,10 +141,7 @@ frmLichnaPapka::~frmLichnaPapka() {
 // ------------------------------------------------------------------------------- Life cycle
 
 void frmLichnaPapka::Form_Load() {
-  double top = 400, left = 400;
-  personal::readTwips(kTopKey, top);
-  personal::readTwips(kLeftKey, left);
-  FormDesign::moveTo(this, int(left), int(top));
+  cStoredPlace::restore(this, kTopKey, kLeftKey, QPoint(400, 400));
   step([&] {
     if (gFontDialog) gFontDialog->SetToForm(this, QString(), false);
   });
@@ -223,9 +221,7 @@ void frmLichnaPapka::closeIfDeactivated() {
 void frmLichnaPapka::closeEvent(QCloseEvent* event) {
   if (!m_closed) {
     m_closed = true;
-    const QPoint at = Twips::fromPx(pos());
-    step([&] { getOptions().setDBProperty(kTopKey, QString::number(at.y())); });
-    step([&] { getOptions().setDBProperty(kLeftKey, QString::number(at.x())); });
+    step([&] { cStoredPlace::save(this, QString(), QString(), kTopKey, kLeftKey); });
   }
   QWidget::closeEvent(event);
 }
