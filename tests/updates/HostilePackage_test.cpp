@@ -18,6 +18,17 @@ const QString kChild = QStringLiteral(MRV_BINARY_DIR "/tests/updates/update_chil
 // Address space for the child: its libraries (under 100 MB) and some 150 MB of work; see
 // ChildBaseline.
 constexpr qint64 kChildVmKb = 256 * 1024;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
 // Nothing the child writes may grow past 100 MB (the bombs inflate to more).
 constexpr qint64 kChildFileKb = 100 * 1024;
 
@@ -43,12 +54,21 @@ class HostilePackageTest : public TestHome {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("MAROVINTA_HOME"), home.path());
+    QString vm = QString::number(vmKb);
+    if (kSanitized) {
+      // The sanitizer's shadow memory takes more address space than any bound: its own limit
+      // on the resident memory ends a runaway child instead.
+      vm = QStringLiteral("unlimited");
+      env.insert(QStringLiteral("ASAN_OPTIONS"),
+                 env.value(QStringLiteral("ASAN_OPTIONS")) +
+                     QStringLiteral(":hard_rss_limit_mb=%1").arg(vmKb / 1024 * 4));
+    }
     p.setProcessEnvironment(env);
     p.start(
         QStringLiteral("bash"),
         QStringList{
             QStringLiteral("-c"),
-            QStringLiteral("ulimit -v %1 -f %2 && exec \"$0\" \"$@\"").arg(vmKb).arg(kChildFileKb),
+            QStringLiteral("ulimit -v %1 -f %2 && exec \"$0\" \"$@\"").arg(vm).arg(kChildFileKb),
             kChild} +
             args);
     if (!p.waitForFinished(120000)) {
