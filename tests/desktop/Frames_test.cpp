@@ -147,6 +147,12 @@ TEST(Frames, ASearchFromAMaximisedDocumentLeavesEveryWindowPainted) {
   QMdiSubWindow* sub = Desktop::subOf(d);
   sub->showMaximized();
   ASSERT_TRUE(Desktop::waitFor([sub] { return sub->isMaximized(); }));
+  // Maximised from its normal state, as the frame's own button does: the page begins at the top
+  // of the frame, with no band left where the title bar was.
+  Desktop::settle();
+  EXPECT_EQ(d->geometry(), sub->contentsRect());
+  EXPECT_EQ(d->WebBrowser1->mapTo(sub, QPoint(0, 0)).y(), sub->contentsRect().top());
+  EXPECT_EQ(d->WebBrowser1->height(), d->height());
   QWidget* s = Desktop::openBy([] { pressCtrl(Qt::Key_G); }, QStringLiteral("frmSearch"));
   ASSERT_NE(s, nullptr);
   auto* search = qobject_cast<frmSearch*>(s);
