@@ -44,6 +44,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <QWindow>
 #include <algorithm>
@@ -71,6 +72,8 @@ std::string nameOf(const QWidget* w) {
 
 std::string ctl(const QWidget* c) {
   QString n = c->objectName();
+  if (auto* t = qobject_cast<const QToolButton*>(c); t && t->defaultAction())
+    n = t->defaultAction()->objectName();
   if (n.isEmpty()) n = typeOf(c);
   if (auto* b = qobject_cast<const QAbstractButton*>(c))
     n += QStringLiteral(" \"%1\"").arg(b->text());
@@ -702,7 +705,10 @@ void Sweep::expectTabRound(QWidget* w) {
   QList<QWidget*> want;
   for (QWidget* c : w->findChildren<QWidget*>()) {
     if (!c->isVisible() || !c->isEnabled() || internal(c) || c->isWindow()) continue;
-    if (!(c->focusPolicy() & Qt::TabFocus) || c->focusProxy()) continue;
+    // The default button (Enter presses it) is a stop of the round as well.
+    auto* push = qobject_cast<QPushButton*>(c);
+    const bool isDefault = push && push->isDefault();
+    if ((!(c->focusPolicy() & Qt::TabFocus) && !isDefault) || c->focusProxy()) continue;
     // One of a group of choices takes the Tab; a composite's insides are its own.
     if (qobject_cast<QRadioButton*>(c)) continue;
     bool inside = false;
@@ -900,6 +906,7 @@ void Sweep::visit(const SweepWindow& e) {
               Desktop::isActive(x) ? "active" : "inactive");
         ADD_FAILURE() << e.name.toStdString() << " did not show at opening " << round + 1
                       << " (windows of the type: " << states.join(u',').toStdString() << ")";
+        shot(e.name + QStringLiteral("-did-not-show"));
         break;
       }
       seen = w;

@@ -86,8 +86,11 @@ void beforeStart() {
   const QString extra = home + QStringLiteral("/near-deadline.sql");
   QFile f(extra);
   if (!f.open(QIODevice::WriteOnly)) return;
-  f.write(QStringLiteral("INSERT INTO tc VALUES ('%1', 'Срок за проверка на прозорците.', 1);\n")
-              .arg(day)
+  // And a holiday today, so that the toolbar row shows its date and holiday label.
+  const QString today = encodeDate(QDate::currentDate().toString(Qt::ISODate));
+  f.write(QStringLiteral("INSERT INTO tc VALUES ('%1', 'Срок за проверка на прозорците.', 1);\n"
+                         "INSERT INTO tc VALUES ('%2', 'Ден на проверката на прозорците', 5);\n")
+              .arg(day, today)
               .toUtf8());
   f.close();
   const QString sample =
@@ -386,8 +389,10 @@ TEST(Sweep, TheReminderAtStartShowsOverTheProgramsWindow) {
 }
 
 TEST(Sweep, EveryWindowTypeHasAnEntry) {
+  // The applying window comes only with a package, which changes the database: the updates
+  // walk opens it.
   QStringList swept{QStringLiteral("frmMain"), QStringLiteral("frmPripomniane"),
-                    QStringLiteral("frmResult")};
+                    QStringLiteral("frmResult"), QStringLiteral("frmUpdatesFromFile")};
   for (const SweepWindow& e : withoutDocument() + ofADocument()) swept << e.type;
   for (const QString& type : cWindowTypes::names())
     EXPECT_TRUE(swept.contains(type)) << "the sweep opens no " << type.toStdString();
