@@ -162,6 +162,13 @@ QRegion hideable(QWidget* c) {
   return QRegion(needed(c));
 }
 
+// A splitter's bar drawn over the edge of the pane beside it covers nothing of it.
+bool bar(const QWidget* c) {
+  auto* f = qobject_cast<const QFrame*>(c);
+  return f && !qobject_cast<const QLabel*>(c) && f->children().isEmpty() &&
+         (f->width() <= 6 || f->height() <= 6);
+}
+
 // A control set on a frame, a group or a tab strip's body lies on it, not over it.
 bool holder(QWidget* c) {
   if (qobject_cast<QLabel*>(c) || composite(c)) return false;
@@ -194,6 +201,7 @@ void walkPlaced(QWidget* root, QWidget* parent) {
         // Later children lie over earlier ones.
         if (j < i) continue;
         if (holder(c) && c->geometry().contains(o->geometry())) continue;
+        if (bar(o)) continue;
         const QRegion hidden = hideable(c) & o->geometry();
         const QRect both = hidden.boundingRect();
         if (both.width() > 1 && both.height() > 1)
