@@ -34,6 +34,7 @@
 #include "SimpleInterest.h"
 #include "StatutoryInterest.h"
 #include "Twips.h"
+#include "cStoredPlace.h"
 #include "cDBItem.h"
 #include "cDBMul.h"
 #include "cDBRow.h"
@@ -516,21 +517,12 @@ void frmCalculatori::placeOnLoad() {
     }
   }
   // The window manager's maximised main window may leave less room than the stored place.
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(f)) {
-    if (QMdiArea* area = sub->mdiArea()) {
-      const QSize room = area->viewport()->size();
-      at.setX(qMax(0, qMin(at.x(), room.width() - f->width())));
-      at.setY(qMax(0, qMin(at.y(), room.height() - f->height())));
-    }
-  }
-  f->move(at);
+  cStoredPlace::moveFrame(f, at);
 }
 
 void frmCalculatori::storeSettings() {
   clsOptions& options = getOptions();
-  const QWidget* f = frameWidget();
-  step([&] { options.setDBProperty(kTopKey, QString::number(tw(f->y()))); });
-  step([&] { options.setDBProperty(kLeftKey, QString::number(tw(f->x()))); });
+  step([&] { cStoredPlace::save(this, QString(), QString(), kTopKey, kLeftKey); });
   step([&] { options.setDBProperty(kFaceKey, QString::number(List1->currentRow())); });
 }
 
@@ -559,6 +551,9 @@ void frmCalculatori::showEvent(QShowEvent* event) {
 void frmCalculatori::closeEvent(QCloseEvent* event) {
   if (!m_closed) {
     m_closed = true;
+    // Gone for the main window from now on: opening the calculators again makes a new window
+    // while this frame waits to be deleted.
+    setProperty("mrvUnloaded", true);
     storeSettings();
   }
   QWidget::closeEvent(event);

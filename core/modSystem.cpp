@@ -73,12 +73,14 @@ bool isAppOnCDROM() {
 
 QString documentsFolder(bool* missing) {
   if (missing) *missing = false;
+  const auto usable = [](const QString& f) {
+    return !f.isEmpty() && QDir(f).absolutePath() != QDir::rootPath() && QFileInfo(f).isDir();
+  };
   QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (folder.isEmpty()) {
-    folder = QStringLiteral("/");
-  } else if (!QFileInfo(folder).isDir()) {
+  if (!usable(folder)) folder = QDir::homePath();
+  if (!usable(folder)) {
     if (missing) *missing = true;
-    folder.clear();
+    folder = QDir::tempPath();
   }
   if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
   return folder;

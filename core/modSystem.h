@@ -21,6 +21,7 @@ bool isNetworkPath(const QString& path);
 // True when the program folder lies on a CD or DVD file system (iso9660, udf).
 bool isAppOnCDROM();
 
-// The user's documents folder with a closing "/"; `missing` tells that the folder does not exist
-// (the folder text is then empty, so the answer is "/").
+// The user's documents folder of the desktop (the XDG one) with a closing "/"; the home folder
+// when the desktop names none or it does not exist. Never the root: `missing` tells that not
+// even the home folder exists, and the answer is then the temporary folder.
 QString documentsFolder(bool* missing = nullptr);

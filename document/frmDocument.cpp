@@ -475,17 +475,31 @@ void frmDocument::Form_Resize() {
   FormDesign::place(Frame1, treeW, 0, 60, h);
   Frame1->raise();
   Frame2->raise();
+  // The rest touches other windows and lets messages through: it waits for the next turn, once
+  // the platform has handed the window states over (a maximised child giving way to another)
+  // and every window can paint as it then stands.
+  if (!m_followUpQueued) {
+    m_followUpQueued = true;
+    QMetaObject::invokeMethod(this, &frmDocument::afterResize, Qt::QueuedConnection);
+  }
+}
+
+void frmDocument::afterResize() {
+  m_followUpQueued = false;
+  IMainForm* m = gMainForm();
+  if (!m || m_unloaded) return;
+  QPointer<frmDocument> self(this);
   QMdiSubWindow* sub = subWindowOf(this);
   const bool minimised = sub ? sub->isMinimized() : isMinimized();
-  if (!minimised && m) {
+  if (!minimised) {
     m->restoreChildrenOf(this);
+    if (!self) return;
     m->setProfile(true);
   }
   if (!m_resizing) {
     m_resizing = true;
-    if (minimised && m) {
+    if (minimised) {
       m->hideChildrenOf(this);
-      QPointer<frmDocument> self(this);
       letMessagesThrough();
       if (!self) return;
       if (sub) sub->raise();

@@ -124,6 +124,8 @@ class frmDocument : public QWidget, public IDocumentForm, public ILocalFind {
   void runUnload();
   void onActivate();
   void onDeactivate();
+  // What follows a resize: the windows of the document and the commands.
+  void afterResize();
   void letMessagesThrough();
   void setPointer(bool busy);
 
@@ -133,6 +135,8 @@ class frmDocument : public QWidget, public IDocumentForm, public ILocalFind {
   bool m_dragging = false;
   int m_dragX = 0;
   bool m_resizing = false;
+  // A follow-up of a resize waits for the next turn of the event loop.
+  bool m_followUpQueued = false;
   bool m_unloaded = false;
   bool m_bPrintRetry = false;
   bool m_bPreviewRetry = false;

@@ -16,6 +16,7 @@
 #include "IMainForm.h"
 #include "ModStaticOptions.h"
 #include "Twips.h"
+#include "cStoredPlace.h"
 #include "cDBMul.h"
 #include "cPageLink.h"
 #include "cWindows.h"
@@ -357,8 +358,8 @@ void frmToPrepratki::setGeometryTw(qint32 width, qint32 height, qint32 top, qint
   if (width < 5000) width = 5000;
   if (height < 3000) height = 3000;
   if (top > 2000) top = 2000;
-  move(Twips::toPx(double(left)), Twips::toPx(double(top)));
   resize(Twips::toPx(double(width)), Twips::toPx(double(height)));
+  cStoredPlace::moveFrame(this, Twips::toPx(QPoint(left, top)));
   QCoreApplication::processEvents();
 }
 
@@ -415,9 +416,6 @@ bool frmToPrepratki::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmToPrepratki::beforeUnload() {
-  clsOptions& options = getOptions();
-  options.setDBProperty(QStringLiteral("ToPrepratki_WidTH"), QString::number(tw(width())));
-  options.setDBProperty(QStringLiteral("ToPrepratki_HEIGHT"), QString::number(tw(height())));
-  options.setDBProperty(QStringLiteral("ToPrepratki_TOP"), QString::number(tw(y())));
-  options.setDBProperty(QStringLiteral("ToPrepratki_LEFT"), QString::number(tw(x())));
+  cStoredPlace::save(this, QStringLiteral("ToPrepratki_WidTH"), QStringLiteral("ToPrepratki_HEIGHT"),
+                     QStringLiteral("ToPrepratki_TOP"), QStringLiteral("ToPrepratki_LEFT"));
 }

@@ -46,6 +46,7 @@
 #include "cMdiTiling.h"
 #include "cMenuTable.h"
 #include "cSingleInstance.h"
+#include "cStoredPlace.h"
 #include "cWindowTypes.h"
 #include "cWindows.h"
 #include "clsFontDialog.h"
@@ -155,6 +156,15 @@ frmMDIForm::frmMDIForm(QWidget* parent) : QMainWindow(parent) {
   m_toolbar->setIconSize(QSize(24, 24));
   m_toolbar->setFixedHeight(Twips::toPx(780));
   addToolBar(Qt::TopToolBarArea, m_toolbar);
+  m_indicators = new QToolBar(QStringLiteral("Toolbar1Indicators"), this);
+  m_indicators->setObjectName(QStringLiteral("Toolbar1Indicators"));
+  m_indicators->setMovable(false);
+  m_indicators->setFloatable(false);
+  m_indicators->setFixedHeight(Twips::toPx(780));
+  m_indicators->toggleViewAction()->setVisible(false);
+  m_toolbar->toggleViewAction()->setVisible(false);
+  addToolBar(Qt::TopToolBarArea, m_indicators);
+  m_indicators->installEventFilter(this);
   buildToolbarControls();
   buildStatusBar();
   m_tmrEvents = new QTimer(this);
@@ -248,7 +258,7 @@ void frmMDIForm::refreshWindowList() {
 }
 
 void frmMDIForm::buildToolbarControls() {
-  m_frmHoliday = new QFrame(m_toolbar);
+  m_frmHoliday = new QFrame(m_indicators);
   m_frmHoliday->setObjectName(QStringLiteral("frmHoliday"));
   m_frmHoliday->setFrameShape(QFrame::NoFrame);
   m_frmHoliday->setGeometry(Twips::toPx(QRect(1800, 60, 3300, 600)));
@@ -263,7 +273,7 @@ void frmMDIForm::buildToolbarControls() {
 
   static const char* navCaptions[] = {"|<<<", "<<", ">>", ">>>|"};
   for (int i = 0; i < 4; ++i) {
-    m_cmdNav[i] = new QPushButton(QLatin1String(navCaptions[i]), m_toolbar);
+    m_cmdNav[i] = new QPushButton(QLatin1String(navCaptions[i]), m_indicators);
     m_cmdNav[i]->setObjectName(QStringLiteral("cmdNav_%1").arg(i));
     m_cmdNav[i]->setFont(bold);
     m_cmdNav[i]->resize(Twips::toPx(QSize(620, 375)));
@@ -271,7 +281,7 @@ void frmMDIForm::buildToolbarControls() {
     m_cmdNav[i]->hide();
     connect(m_cmdNav[i], &QPushButton::clicked, this, [this, i] { cmdNav_Click(i); });
   }
-  m_cmdEvents = new QPushButton(QStringLiteral("Срокове"), m_toolbar);
+  m_cmdEvents = new QPushButton(QStringLiteral("Срокове"), m_indicators);
   m_cmdEvents->setObjectName(QStringLiteral("cmdEvents"));
   m_cmdEvents->resize(Twips::toPx(QSize(915, 375)));
   m_cmdEvents->setFocusPolicy(Qt::NoFocus);
@@ -388,6 +398,7 @@ frmMDIForm::LoadResult frmMDIForm::Form_Load(cSingleInstance* guard) {
   step([&] {
     if (checkEvents(-1, -1)) {
       m_cmdEvents->show();
+      placeIndicators();
       if (setting(QStringLiteral("OPT_TMR_CHECK")) != today.toString(QStringLiteral("yyyyMMdd")))
         m_tmrEvents->start();
     }
@@ -411,6 +422,11 @@ frmMDIForm::LoadResult frmMDIForm::Form_Load(cSingleInstance* guard) {
   if (!self || gMDIClosed) return AlreadyClosed;
   gLastFindText.clear();
 
+  // The info window's load may end in the modal reminder of deadlines: the user sees the
+  // program's window first, with the reminder over it.
+  showMaximized();
+  letMessagesThrough();
+  if (!self || gMDIClosed) return AlreadyClosed;
   step([&] { loadInfoWindow(); });
   if (!self || gMDIClosed) return InfoFailed;
   showMaximized();
@@ -505,18 +521,33 @@ void frmMDIForm::hideTools() {
 
 void frmMDIForm::Form_Resize() {
   sizeInfoWindow();
+  placeIndicators();
+}
+
+void frmMDIForm::placeIndicators() {
+  // Places counted from the window's right edge, in the part of the row that ends there.
   const int widthTw = Twips::fromPx(width());
+  const int toBar = m_indicators->width() - width();
   const int eventsW = Twips::fromPx(m_cmdEvents->width());
-  m_cmdEvents->move(Twips::toPx(widthTw - eventsW - 160), Twips::toPx(55));
+  m_cmdEvents->move(Twips::toPx(widthTw - eventsW - 160) + toBar, Twips::toPx(55));
   static const int offsets[] = {181, 135, 89, 43};
   for (int i = 0; i < 4; ++i) {
-    m_cmdNav[i]->move(Twips::toPx(widthTw - eventsW - 380 - Twips::kPerPixel * offsets[i]),
-                      Twips::toPx(55));
+    m_cmdNav[i]->move(
+        Twips::toPx(widthTw - eventsW - 380 - Twips::kPerPixel * offsets[i]) + toBar,
+        Twips::toPx(55));
   }
-  const int navLeft = Twips::fromPx(m_cmdNav[0]->x());
-  m_frmHoliday->move(Twips::toPx(navLeft - Twips::fromPx(m_frmHoliday->width()) - 40),
-                     m_frmHoliday->y());
+  const int navLeft = Twips::fromPx(m_cmdNav[0]->x() - toBar);
+  m_frmHoliday->move(
+      Twips::toPx(navLeft - Twips::fromPx(m_frmHoliday->width()) - 40) + toBar,
+      m_frmHoliday->y());
   m_lblHoliday->move(Twips::toPx(30), m_lblHoliday->y());
+  // The part is as wide as its leftmost shown indicator needs; the buttons take the rest.
+  int room = 0;
+  for (QWidget* w : {static_cast<QWidget*>(m_frmHoliday), static_cast<QWidget*>(m_cmdNav[0]),
+                     static_cast<QWidget*>(m_cmdEvents)}) {
+    if (!w->isHidden()) room = qMax(room, m_indicators->width() - w->x());
+  }
+  if (m_indicators->minimumWidth() != room) m_indicators->setMinimumWidth(room);
 }
 
 bool frmMDIForm::QueryUnload(int unloadMode) {
@@ -590,6 +621,7 @@ void frmMDIForm::sb_PanelClick(int panel) {
 
 bool frmMDIForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Resize && m_mdi && watched == m_mdi->viewport()) sizeInfoWindow();
+  if (event->type() == QEvent::Resize && watched == m_indicators) placeIndicators();
   if (event->type() == QEvent::ZOrderChange && m_infoSub && watched == m_infoSub) keepInfoBehind();
   if (event->type() == QEvent::MouseButtonRelease) {
     if (watched == m_panel1) sb_PanelClick(1);
@@ -679,6 +711,8 @@ void frmMDIForm::setHolidayLabel() {
     m_lblHoliday->hide();
     m_frmHoliday->hide();
   }
+  // Left of the page buttons, as every resize places it, with its room on the row.
+  placeIndicators();
 }
 
 QColor frmMDIForm::eventsColor() const { return m_eventsColor; }
@@ -703,6 +737,7 @@ void frmMDIForm::setNavigation(bool bShow) {
     b->setVisible(bShow);
     if (bShow) b->raise();
   }
+  placeIndicators();
   if (!bShow) return;
   IInfoForm* info = gInfoForm();
   const qint32 pos = info ? info->iNavPos : 0;
@@ -757,7 +792,11 @@ void frmMDIForm::setButtonPicture(const QString& key, bool available) {
 }
 
 void frmMDIForm::setProfile(bool bDocumentActive) {
-  QWidget* active = activeForm();
+  // The flags come from the active child of the work area: a window of its own that opened a
+  // document (the new documents list) stays the program's active window meanwhile.
+  QMdiSubWindow* activeSub = m_mdi->activeSubWindow();
+  QWidget* active =
+      activeSub && isOpen(activeSub->widget()) ? activeSub->widget() : activeForm();
   if (active && isMinimizedWin(active)) bDocumentActive = false;
   const bool version =
       active && cWindows::tag(active).startsWith(QLatin1Char('V')) && typeOf(active) != kInfo;
@@ -919,16 +958,19 @@ QMdiSubWindow* frmMDIForm::addChild(QWidget* window) {
   // window was designed at, as far as the work area has room.
   const QSize designed = window->size();
   const bool placed = !window->layout();
+  // A window given its designed place keeps it; the others go where the area puts them.
+  const bool moved = window->testAttribute(Qt::WA_Moved);
+  const QPoint designedAt = window->pos();
   QMdiSubWindow* sub = m_mdi->addSubWindow(window);
   if (placed && !designed.isEmpty()) {
     sub->ensurePolished();
     const QMargins frame = sub->contentsMargins();
     const QSize room = m_mdi->viewport()->size();
     sub->resize(designed.grownBy(frame).boundedTo(room));
-    // The area placed the frame at its first, smaller size: the grown frame stays inside.
-    sub->move(qBound(0, sub->x(), qMax(0, room.width() - sub->width())),
-              qBound(0, sub->y(), qMax(0, room.height() - sub->height())));
   }
+  if (moved) sub->move(designedAt);
+  // The area placed the frame at its first, smaller size: the grown frame stays inside.
+  cStoredPlace::keepOnScreen(sub);
   return sub;
 }
 
@@ -1037,7 +1079,12 @@ void frmMDIForm::restoreChildrenOf(QWidget* oForm) {
   if (!form) return;
   if (!frameOf(form)->isMaximized()) {
     for (QWidget* w : openWindows()) {
-      if (w != form && cWindows::tag(w) == tag && typeOf(w) != type) step([&] { setNormal(w); });
+      if (w == form || cWindows::tag(w) != tag || typeOf(w) == type) continue;
+      // Back to the normal state, as large as the work area now has room for.
+      step([&] {
+        setNormal(w);
+        if (QWidget* f = frameOf(w)) cStoredPlace::fitInside(f);
+      });
     }
   }
   letMessagesThrough();
@@ -1472,6 +1519,9 @@ void frmMDIForm::mnuHelp_Click(int index) {
     case 0:
       if (IInfoForm* info = gInfoForm()) {
         info->webGO(QStringLiteral("help.htm"), QStringLiteral("help"));
+        // The focus given to the info window uncovers it, as the user's own return to it does.
+        if (m_infoSub) m_mdi->setActiveSubWindow(m_infoSub);
+        setMainToBottom(true);
         if (QWidget* w = info->window()) w->setFocus();
       }
       return;

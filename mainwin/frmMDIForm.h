@@ -150,8 +150,14 @@ class frmMDIForm : public QMainWindow, public IMainForm {
   void FontSettings();
   void quit();
 
+  // Places the indicators on their part of the toolbar row and keeps that part wide enough.
+  void placeIndicators();
+
   QMdiArea* m_mdi = nullptr;
   QToolBar* m_toolbar = nullptr;
+  // The right-hand part of the toolbar row that carries the indicators: the buttons end where it
+  // begins, and those that find no room go into the toolbar's overflow menu.
+  QToolBar* m_indicators = nullptr;
   QHash<QString, QMenu*> m_menus;
   QHash<QString, QHash<int, QAction*>> m_items;
   QMenu* m_windowList = nullptr;

@@ -17,6 +17,7 @@
 #include "Twips.h"
 #include "WBCustomizer.h"
 #include "WebBrowser.h"
+#include "cStoredPlace.h"
 #include "cDBItem.h"
 #include "cDBMul.h"
 #include "cDBRow.h"
@@ -180,6 +181,8 @@ void frmCalendar::showEvent(QShowEvent* event) {
   if (QWidget* f = frameWidget(); f != this) f->installEventFilter(this);
   step([&] { placeOnShow(); });
   step([&] { Form_Resize(); });
+  // Laid out at its size, the frame lies inside the work area.
+  step([&] { cStoredPlace::fitInside(frameWidget()); });
 }
 
 void frmCalendar::placeOnShow() {
@@ -194,16 +197,16 @@ void frmCalendar::placeOnShow() {
       if (tw(at.y()) > tw(main->frameGeometry().height()) - 4000) at.setY(Twips::toPx(120));
     }
   }
-  f->move(at);
+  cStoredPlace::moveFrame(f, at);
 }
 
 void frmCalendar::closeEvent(QCloseEvent* event) {
   if (!m_closed) {
     m_closed = true;
+    // Gone for the main window from now on (its frame waits to be deleted).
+    setProperty("mrvUnloaded", true);
     ++m_build;  // a build under way stops
-    const QWidget* f = frameWidget();
-    step([&] { getOptions().setDBProperty(kTopKey, QString::number(tw(f->y()))); });
-    step([&] { getOptions().setDBProperty(kLeftKey, QString::number(tw(f->x()))); });
+    step([&] { cStoredPlace::save(this, QString(), QString(), kTopKey, kLeftKey); });
     step([&] {
       if (wbCust) wbCust->setHostBrowser(nullptr);
     });

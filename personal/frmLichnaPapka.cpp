@@ -23,6 +23,7 @@
 #include "cDBItem.h"
 #include "cDBRow.h"
 #include "cKeyedTree.h"
+#include "cStoredPlace.h"
 #include "cSTransaction.h"
 #include "cWindows.h"
 #include "clsFontDialog.h"
@@ -139,10 +140,7 @@ frmLichnaPapka::~frmLichnaPapka() {
 // ------------------------------------------------------------------------------- Life cycle
 
 void frmLichnaPapka::Form_Load() {
-  double top = 400, left = 400;
-  personal::readTwips(kTopKey, top);
-  personal::readTwips(kLeftKey, left);
-  FormDesign::moveTo(this, int(left), int(top));
+  cStoredPlace::restore(this, kTopKey, kLeftKey, QPoint(400, 400));
   step([&] {
     if (gFontDialog) gFontDialog->SetToForm(this, QString(), false);
   });
@@ -216,9 +214,7 @@ void frmLichnaPapka::closeIfDeactivated() {
 void frmLichnaPapka::closeEvent(QCloseEvent* event) {
   if (!m_closed) {
     m_closed = true;
-    const QPoint at = Twips::fromPx(pos());
-    step([&] { getOptions().setDBProperty(kTopKey, QString::number(at.y())); });
-    step([&] { getOptions().setDBProperty(kLeftKey, QString::number(at.x())); });
+    step([&] { cStoredPlace::save(this, QString(), QString(), kTopKey, kLeftKey); });
   }
   QWidget::closeEvent(event);
 }

@@ -239,7 +239,10 @@ void frmNabliudavani::lstChlens_Click() {
                                          QString(), false, qint16(n))
                            .toString());
   if (ch == QLatin1String("Y")) {
-    const QString label = article->text(0).mid(2);
+    // The "! " of a changed watch shows only once the list has been filled since the marking
+    // (an update marks it while the list stays as it was).
+    QString label = article->text(0);
+    if (label.startsWith(QLatin1String("! "))) label = label.mid(2);
     txtNew->setPlainText(
         db.GetSingleValue(QStringLiteral("SELECT ct FROM ds%1 LEFT JOIN de%1 ON eid=de%1.id   "
                                          "WHERE  dvi=%2 AND tid=")

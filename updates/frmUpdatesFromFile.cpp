@@ -20,6 +20,7 @@
 #include "frmUpdatesFromInet.h"
 #include "modCommon.h"
 #include "modMessage.h"
+#include "modSystem.h"
 #include "modUpdates.h"
 
 namespace {
@@ -69,7 +70,7 @@ void frmUpdatesFromFile::ShowMe(QWidget* parent) {
     const QString title = txt("TXT_UPDATE_FILE_CHOOSEFILE");
     const QString file =
         fileChooser() ? fileChooser()(parent, title)
-                      : QFileDialog::getOpenFileName(parent, title, QString(),
+                      : QFileDialog::getOpenFileName(parent, title, documentsFolder(),
                                                      QStringLiteral("Solmirat update (*.mvu)"));
     if (file.isEmpty()) throw AppError(QString());  // a cancelled dialog counts as a failure
     ShowMeEx(parent, file, false);

@@ -22,6 +22,7 @@
 #include "cDBMul.h"
 #include "cVersionTexts.h"
 #include "cWindows.h"
+#include "cStoredPlace.h"
 #include "clsOptions.h"
 #include "frmDocVersionsComp.h"
 
@@ -30,11 +31,6 @@ namespace {
 constexpr int kVersionRole = Qt::UserRole;
 
 QString text(const char* key) { return getOptions().DBProperty(QLatin1String(key)); }
-
-int storedTw(const char* key, int fallback) {
-  const auto value = cVersionTexts::id(text(key));
-  return value ? *value : fallback;
-}
 
 void pointer(int shape) {
   if (IMainForm* m = gMainForm()) m->setMousePointer(shape);
@@ -113,21 +109,13 @@ void frmDocVersions::setTexts(const QString& title) {
 }
 
 void frmDocVersions::place() {
-  QPoint at = Twips::toPx(
-      QPoint(storedTw("OPT_DOCVER_LEFT", kDefaultLeft), storedTw("OPT_DOCVER_TOP", kDefaultTop)));
-  // A place stored on a larger desktop would leave the window out of reach.
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    at.setX(qBound(area.left(), at.x(), qMax(area.left(), area.right() - width())));
-    at.setY(qBound(area.top(), at.y(), qMax(area.top(), area.bottom() - height())));
-  }
-  move(at);
+  cStoredPlace::restore(this, QStringLiteral("OPT_DOCVER_TOP"), QStringLiteral("OPT_DOCVER_LEFT"),
+                        QPoint(kDefaultLeft, kDefaultTop));
 }
 
 void frmDocVersions::storePlace() {
-  clsOptions& options = getOptions();
-  options.setDBProperty(QStringLiteral("OPT_DOCVER_TOP"), QString::number(Twips::fromPx(y())));
-  options.setDBProperty(QStringLiteral("OPT_DOCVER_LEFT"), QString::number(Twips::fromPx(x())));
+  cStoredPlace::save(this, QString(), QString(), QStringLiteral("OPT_DOCVER_TOP"),
+                     QStringLiteral("OPT_DOCVER_LEFT"));
 }
 
 qint32 frmDocVersions::selectedVersion() const {

@@ -24,7 +24,7 @@ QString singleValue(const char* sql, const char* defaultValue) {
 
 }  // namespace
 
-QString ProgramInfo::title() { return QStringLiteral("Marovinta"); }
+QString ProgramInfo::title() { return QStringLiteral("Маровинта"); }
 
 QString ProgramInfo::version() {
   const QString set = QCoreApplication::applicationVersion();

@@ -100,6 +100,10 @@ void beforeStart() {
   WhenShown::run<frmPripomniane>([](frmPripomniane* d) {
     gReminder.shown = true;
     gReminder.failures += failuresOf([d] {
+      // The program's window is there first; the reminder comes over it.
+      frmMDIForm* m = Desktop::main();
+      EXPECT_TRUE(m && m->isVisible() && m->isMaximized() && !m->frameGeometry().isEmpty())
+          << "the reminder shows before the main window";
       EXPECT_TRUE(Desktop::waitFor([d] { return d->isActiveWindow(); }))
           << "the reminder is not active";
       Desktop::expectShownNormalActive(d);

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
@@ -116,6 +117,27 @@ TEST_F(MainWindowTest, LoadFillsTheStateTheToolbarAndTheStatusBar) {
   EXPECT_FALSE(main->menuItem("mnuHelp", 1)->isEnabled());
 }
 
+// An info window whose load ends in a modal window (the reminder of deadlines): what it finds of
+// the main window at that moment.
+class InfoWithReminder : public frmMain {
+ public:
+  void Form_Load() override {
+    frmMain::Form_Load();
+    IMainForm* m = gMainForm();
+    mainShownAtLoad = m && m->window()->isVisible() && m->window()->isMaximized();
+  }
+  static inline bool mainShownAtLoad = false;
+};
+
+TEST_F(MainWindowTest, TheMainWindowShowsBeforeTheInfoWindowsReminder) {
+  buildDocs();
+  buildUser();
+  InfoWithReminder::mainShownAtLoad = false;
+  cWindowTypes::add("frmMain", [] { return new InfoWithReminder; });
+  ASSERT_EQ(load(), frmMDIForm::Loaded);
+  EXPECT_TRUE(InfoWithReminder::mainShownAtLoad);
+}
+
 TEST_F(MainWindowTest, GetRightDateReadsBothFormsAndRefusesShortText) {
   buildDocs();
   buildUser();
@@ -199,6 +221,61 @@ TEST_F(MainWindowTest, DeadlineButtonAndHolidayLabelFollowTheCalendarRows) {
   }
 }
 
+TEST_F(MainWindowTest, NothingOnTheToolbarRowCoversAnythingElseFrom800PixelsUp) {
+  buildDocs(QString("INSERT INTO tc VALUES ('%1','Ивановден',5);"
+                    "INSERT INTO tc VALUES ('%1','ДДС',1);")
+                .arg(code(0)));
+  buildUser("UPDATE Settings SET Value='' WHERE Key='ShowHolidays';");
+  ASSERT_EQ(load(), frmMDIForm::Loaded);
+  main->showNormal();
+  main->setNavigation(true);
+  ASSERT_TRUE(main->frmHoliday()->isVisible());
+  ASSERT_TRUE(main->cmdEvents()->isVisible());
+  for (int width : {800, 1024, 1280, 1600, 1920}) {
+    SCOPED_TRACE(width);
+    main->resize(width, 700);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->width() == width; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    auto place = [&](QWidget* w) { return QRect(w->mapTo(main, QPoint(0, 0)), w->size()); };
+    QList<QPair<QString, QRect>> shown;
+    int overflow = 0;
+    for (QAction* a : main->Toolbar1()->actions()) {
+      if (a->isSeparator()) continue;
+      QWidget* b = main->Toolbar1()->widgetForAction(a);
+      ASSERT_TRUE(b);
+      if (b->isVisible())
+        shown.append({a->toolTip(), place(b)});
+      else
+        ++overflow;
+    }
+    // A button with no room on the row is still one click away, in the overflow menu.
+    QWidget* more = main->Toolbar1()->findChild<QWidget*>("qt_toolbar_ext_button");
+    if (overflow > 0) {
+      ASSERT_TRUE(more && more->isVisible()) << overflow << " buttons out of reach";
+      shown.append({"overflow", place(more)});
+    }
+    const QRect bar = place(main->frmHoliday()->parentWidget());
+    QList<QWidget*> indicators{main->frmHoliday(), main->cmdEvents()};
+    for (int i = 0; i < 4; ++i) indicators << main->cmdNav(i);
+    for (QWidget* w : indicators) {
+      ASSERT_TRUE(w->isVisible());
+      EXPECT_TRUE(bar.contains(place(w))) << w->objectName().toStdString() << " is cut off";
+      shown.append({w->objectName(), place(w)});
+    }
+    for (int i = 0; i < shown.size(); ++i) {
+      EXPECT_LE(shown[i].second.right(), main->width() - 1) << shown[i].first.toStdString();
+      for (int j = i + 1; j < shown.size(); ++j)
+        EXPECT_FALSE(shown[i].second.intersects(shown[j].second))
+            << shown[i].first.toStdString() << " and " << shown[j].first.toStdString()
+            << " overlap";
+    }
+    if (width >= 1280) {
+      EXPECT_EQ(overflow, 0) << "buttons go to the overflow menu on a wide screen";
+    }
+  }
+}
+
 TEST_F(MainWindowTest, DocumentWindowsSwitchTheCommandsAndTheirPictures) {
   buildDocs();
   buildUser();
@@ -236,6 +313,27 @@ TEST_F(MainWindowTest, DocumentWindowsSwitchTheCommandsAndTheirPictures) {
   EXPECT_FALSE(main->menuItem("mnuExtras", 5)->isEnabled());
   EXPECT_FALSE(main->menuItem("mnuWindows", 3)->isEnabled());
   Q_UNUSED(act);
+}
+
+TEST_F(MainWindowTest, AnActOpenedFromAToolWindowMakesTheLinksCommandsAvailable) {
+  buildDocs();
+  buildUser();
+  ASSERT_EQ(load(), frmMDIForm::Loaded);
+  main->show();
+  // A window of its own (the new documents list) stays the program's active window while the
+  // act it opened activates in the work area.
+  auto* tool = new QDialog(main);
+  tool->setObjectName("frmNewStuff");
+  cWindows::add(tool);
+  tool->show();
+  tool->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(tool));
+  openDocument("V5");
+  main->setProfile(true);
+  for (int i = 0; i <= 3; ++i) EXPECT_TRUE(main->menuItem("mnuLinks", i)->isEnabled()) << i;
+  EXPECT_EQ(main->buttonPicture("Compare"), "Compare");
+  EXPECT_EQ(main->buttonPicture("PrepratkiDO"), "PrepratkiDO");
+  EXPECT_EQ(main->buttonPicture("PrepratkiOT"), "PrepratkiOT");
 }
 
 TEST_F(MainWindowTest, LinksWindowsAreFoundAgainAndWindowsGoWithTheirDocument) {
@@ -296,6 +394,23 @@ TEST_F(MainWindowTest, LinksWindowsAreFoundAgainAndWindowsGoWithTheirDocument) {
   EXPECT_TRUE(links->property("mrvUnloaded").toBool());
   EXPECT_FALSE(other->property("mrvUnloaded").toBool());
   EXPECT_FALSE(d5->property("mrvUnloaded").toBool());
+}
+
+TEST_F(MainWindowTest, HelpWithADocumentOpenBringsTheInfoWindowForward) {
+  buildDocs();
+  buildUser();
+  ASSERT_EQ(load(), frmMDIForm::Loaded);
+  main->show();
+  frmDocument* doc = openDocument("V5");
+  auto* docSub = qobject_cast<QMdiSubWindow*>(doc->parentWidget());
+  ASSERT_TRUE(docSub);
+  main->mnuHelp_Click(0);
+  auto* info = qobject_cast<frmMain*>(cWindows::find("frmMain"));
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->pages.value(info->pages.size() - 1), "help.htm|help");
+  // Nothing of the program lies over the help page.
+  EXPECT_EQ(main->mdiArea()->activeSubWindow(), main->infoSubWindow());
+  EXPECT_TRUE(docSub->isMinimized() || !docSub->isVisible());
 }
 
 TEST_F(MainWindowTest, CloseAllLeavesTheMainInfoAndSearchWindows) {

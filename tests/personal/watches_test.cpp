@@ -190,6 +190,24 @@ TEST_F(Watches, ThePickerAddsWatchesThatTheListMarksAfterAChange) {
   EXPECT_EQ(list->lstNDocuments->topLevelItemCount(), 0);
 }
 
+TEST_F(Watches, AnArticleMarkedByAnUpdateShowsItsLatestTextInTheListAsItStands) {
+  build(QStringLiteral("INSERT INTO nd VALUES (NULL, 1, 10, 101, 'N');"));
+  auto* list = dynamic_cast<frmNabliudavani*>(main->loadWindow(QStringLiteral("frmNabliudavani")));
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(TestWindows::showActive(list));
+  click(list->lstNDocuments, QStringLiteral("ЗАКОН ЗА ДАНЪЦИТЕ"));
+  ASSERT_EQ(texts(list->lstChlens), QStringList{"Чл. 2"});
+  // The update marks the watch while the list still shows it unmarked.
+  {
+    MsgAnswerer told;
+    runWatchedChangesCheck();
+  }
+  ASSERT_EQ(watches(), QStringList{"1|10|101|Y"});
+  click(list->lstChlens, QStringLiteral("Чл. 2"));
+  EXPECT_EQ(list->txtOld->toPlainText(), QStringLiteral("Стар текст на чл. 2"));
+  EXPECT_EQ(list->txtNew->toPlainText(), QStringLiteral("Нов текст на чл. 2"));
+}
+
 TEST_F(Watches, ThePickerNamesTheArticlesItCouldNotStore) {
   build(QString());
   auto* list = dynamic_cast<frmNabliudavani*>(main->loadWindow(QStringLiteral("frmNabliudavani")));

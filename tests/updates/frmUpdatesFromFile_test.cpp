@@ -3,10 +3,13 @@
 // closing for downloads, and packages that are not packages.
 #include "frmUpdatesFromFile.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -14,6 +17,7 @@
 #include "MsgAnswerer.h"
 #include "QtTestApp.h"
 #include "UpdateDbFixture.h"
+#include "WhenShown.h"
 
 namespace {
 
@@ -82,6 +86,25 @@ TEST_F(FileWindowTest, APickedPackageIsAppliedAndTheWindowWaitsForClose) {
   EXPECT_EQ(value("SELECT tt FROM dt WHERE id=1"), QStringLiteral("нов"));
   EXPECT_TRUE(QFileInfo::exists(path));  // a package picked by the user stays
   EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("Updates/u1.upd"))));
+}
+
+TEST_F(FileWindowTest, TheOpenDialogStartsInTheUsersDocumentsFolder) {
+  QTemporaryDir user;
+  ASSERT_TRUE(user.isValid());
+  ASSERT_TRUE(QDir(user.path()).mkdir(QStringLiteral("Documents")));
+  const QByteArray savedHome = qgetenv("HOME");
+  qputenv("HOME", user.path().toUtf8());
+  QString shownIn;
+  WhenShown::run<QFileDialog>([&](QFileDialog* d) {
+    shownIn = d->directory().absolutePath();
+    d->reject();
+  });
+  MsgAnswerer answerer;
+  frmUpdatesFromFile w;
+  w.ShowMe(nullptr);
+  qputenv("HOME", savedHome);
+  WhenShown::dropAll();
+  EXPECT_EQ(shownIn, user.path() + QStringLiteral("/Documents"));
 }
 
 TEST_F(FileWindowTest, ACancelledDialogOrANonPackageTellsTheUser) {

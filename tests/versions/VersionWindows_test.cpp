@@ -227,6 +227,12 @@ TEST_F(VersionWindowsTest, StopAndEscapeEndARunningComparisonAtItsNextRow) {
   EXPECT_TRUE(mdi->isVisible());
 }
 
+// The main window's work area on the screen: a window of its own opens inside it.
+QRect workAreaOnScreen(frmMDIForm* m) {
+  const QWidget* port = m->mdiArea()->viewport();
+  return QRect(port->mapToGlobal(QPoint(0, 0)), port->size());
+}
+
 TEST_F(VersionWindowsTest, HistoryOpensAndComparesVersions) {
   ASSERT_TRUE(openAct(3));
   mdi->mnuLinks_Click(3);
@@ -239,7 +245,8 @@ TEST_F(VersionWindowsTest, HistoryOpensAndComparesVersions) {
   ASSERT_EQ(list->count(), 3);
   EXPECT_TRUE(list->item(0)->text().startsWith(QStringLiteral("ДВ бр. 101 от ")));
   EXPECT_TRUE(list->item(2)->text().startsWith(QStringLiteral("ДВ бр. 23 от ")));
-  EXPECT_EQ(history->y(), Twips::toPx(1000));
+  EXPECT_EQ(history->y(), qMax(Twips::toPx(1000), workAreaOnScreen(mdi).top()));
+  EXPECT_TRUE(workAreaOnScreen(mdi).contains(history->frameGeometry()));
 
   // Nothing selected: Open and Compare do nothing.
   QTest::mouseClick(history->cmdOpen(), Qt::LeftButton);
@@ -289,10 +296,9 @@ TEST_F(StoredPlaceTest, PlacesThatAreNoNumbersOrOffTheScreenStayReachable) {
   mdi->mnuLinks_Click(3);
   frmDocVersions* history = cWindows::find<frmDocVersions>();
   ASSERT_TRUE(history);
-  EXPECT_EQ(history->y(), Twips::toPx(1000));
-  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-  EXPECT_TRUE(area.contains(history->frameGeometry().topLeft()));
-  EXPECT_LE(history->x() + history->width(), area.right() + 1);
+  const QRect area = workAreaOnScreen(mdi);
+  EXPECT_EQ(history->y(), qMax(Twips::toPx(1000), area.top()));
+  EXPECT_TRUE(area.contains(history->frameGeometry()));
 }
 
 QTextCursor articleLink(WebBrowser* wb, const QString& label) {

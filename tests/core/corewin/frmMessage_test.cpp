@@ -10,6 +10,7 @@
 
 #include "CorewinFixture.h"
 #include "ProgramInfo.h"
+#include "clsOptions.h"
 #include "modMessage.h"
 
 namespace {
@@ -147,7 +148,9 @@ TEST_F(MessageTest, TitleMarkerIsReplacedInTheCallersVariable) {
   });
   showMsgBox(QStringLiteral("Текст"), 0, title);
   EXPECT_EQ(title, ProgramInfo::title());
-  EXPECT_EQ(seen.title, QStringLiteral("Marovinta"));
+  // The program's name as every other title of it reads, in Cyrillic letters.
+  EXPECT_EQ(seen.title, QStringLiteral("Маровинта"));
+  EXPECT_EQ(seen.title, getOptions().DBProperty(QStringLiteral("TXT_NAME")));
 
   for (const QString& other : {QStringLiteral("$$$### "), QStringLiteral("Внимание")}) {
     Seen s;

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <csignal>
 
@@ -74,7 +75,7 @@ TEST(CdRom, NetworkFolderIsNeverACdRom) {
   qunsetenv("MAROVINTA_HOME");
 }
 
-TEST(DocumentsFolder, EndsInExactlyOneSeparator) {
+TEST(DocumentsFolder, IsTheDesktopsDocumentsFolderElseHomeAndNeverTheRoot) {
   QTemporaryDir home;
   ASSERT_TRUE(home.isValid());
   const QByteArray savedHome = qgetenv("HOME");
@@ -82,15 +83,32 @@ TEST(DocumentsFolder, EndsInExactlyOneSeparator) {
   qputenv("HOME", home.path().toUtf8());
   qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
 
-  bool missing = false;
-  EXPECT_EQ(documentsFolder(&missing), "/");
-  EXPECT_TRUE(missing);
+  // No documents folder on this desktop: the home folder, not "/".
+  bool missing = true;
+  EXPECT_EQ(documentsFolder(&missing), home.path() + "/");
+  EXPECT_FALSE(missing);
 
   ASSERT_TRUE(QDir(home.path()).mkdir("Documents"));
-  const QString folder = documentsFolder(&missing);
+  QString folder = documentsFolder(&missing);
   EXPECT_FALSE(missing);
   EXPECT_EQ(folder, home.path() + "/Documents/");
   EXPECT_FALSE(folder.endsWith("//"));
+
+  // The desktop's own name for it (user-dirs.dirs) wins over the usual one.
+  ASSERT_TRUE(QDir(home.path()).mkpath(".config"));
+  ASSERT_TRUE(QDir(home.path()).mkdir("Документи"));
+  QFile dirs(home.path() + "/.config/user-dirs.dirs");
+  ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+  dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/Документи\"\n");
+  dirs.close();
+  EXPECT_EQ(documentsFolder(&missing), home.path() + "/Документи/");
+
+  // A home folder that is the root is no documents folder either.
+  qputenv("HOME", "/");
+  ASSERT_TRUE(dirs.remove());
+  folder = documentsFolder(&missing);
+  EXPECT_NE(folder, "/");
+  EXPECT_TRUE(QFileInfo(folder).isDir());
 
   qputenv("HOME", savedHome);
   if (savedXdg.isNull())
