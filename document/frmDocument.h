@@ -61,6 +61,7 @@ class frmDocument : public QWidget, public IDocumentForm, public ILocalFind {
   void callLocalFind() override;
   void openNotes() override;
   int GetDocTitidByVerid(int verId) override;
+  qint32 openedId() const override { return myId; }
   void Form_Resize();
   void HTMLMenu_Click(qint16& Index) override;
   QString documentType() const override { return sType; }

@@ -5,17 +5,16 @@
 #include <QDialog>
 #include <QString>
 
+#include "IVersionWindowForm.h"
+
 class cDBMul;
 class cDBRow;
 class cRecordSet;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class cLinkWindow : public QDialog {
+class cLinkWindow : public QDialog, public IVersionWindowForm {
   Q_OBJECT
-  // The main window sets these by name before the first show.
-  Q_PROPERTY(qint32 dvi MEMBER dvi)
-  Q_PROPERTY(qint32 myId MEMBER myId)
 
  public:
   static constexpr int KeyRole = Qt::UserRole;
@@ -25,6 +24,11 @@ class cLinkWindow : public QDialog {
 
   qint32 dvi = 0;
   qint32 myId = 0;
+  qint32 openedVersion() const override { return dvi; }
+  void setOpenedVersion(qint32 version, qint32 openedId) override {
+    dvi = version;
+    myId = openedId;
+  }
   qint32 dti = 0;
   QString sDV;  // "ДВ бр. " of the issue lines
   QString sOT;  // "от" of the issue lines

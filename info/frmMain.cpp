@@ -17,8 +17,8 @@
 
 #include "AppError.h"
 #include "IMainForm.h"
-#include "ISearchForm.h"
 #include "IReminderForm.h"
+#include "ISearchForm.h"
 #include "ModStaticOptions.h"
 #include "WBCustomizer.h"
 #include "cDBMul.h"
@@ -77,6 +77,8 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   m_pane->setContextMenuPolicy(Qt::NoContextMenu);
   m_paneWidth = m_pane->width();
   m_paneHeight = m_pane->height();
+  // The pane starts at 199, over the bar's first pixels: the bar lies on top, to be dragged.
+  m_split->raise();
   m_timer1 = new QTimer(this);
   m_timer1->setObjectName(QStringLiteral("Timer1"));
   m_timer1->setInterval(500);

@@ -19,6 +19,7 @@
 #include "clsOptions.h"
 #include "modCommon.h"
 #include "modDocLookups.h"
+#include "modListView.h"
 
 frmPrepratki::frmPrepratki(QWidget* parent) : cLinkWindow(parent) {
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -29,6 +30,7 @@ frmPrepratki::frmPrepratki(QWidget* parent) : cLinkWindow(parent) {
   m_lbl->setWordWrap(true);
   m_tree = FormDesign::add<QTreeWidget>(this, "tvwPrepratki", 180, 1200, 6375, 3135);
   m_tree->setHeaderHidden(true);
+  fitColumnToEntries(m_tree);
   m_open =
       FormDesign::add<QPushButton>(this, "cmdOpen", 300, 4500, 1335, 435, QStringLiteral("Отвори"));
   m_exit =

@@ -25,6 +25,7 @@
 #include "modCommon.h"
 #include "modDateCode.h"
 #include "modDocLookups.h"
+#include "modListView.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ frmToPrepratki::frmToPrepratki(QWidget* parent) : cLinkWindow(parent) {
   m_docLeft->setEnabled(false);
   for (QTreeWidget* tree : {m_lawTree, m_docTree}) {
     tree->setHeaderHidden(true);
+    fitColumnToEntries(tree);
     tree->installEventFilter(this);
     connect(tree, &QTreeWidget::itemExpanded, this, &frmToPrepratki::expand);
   }

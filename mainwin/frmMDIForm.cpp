@@ -34,6 +34,7 @@
 #include "IPersonalFolderForm.h"
 #include "ISearchForm.h"
 #include "IUpdateForm.h"
+#include "IVersionWindowForm.h"
 #include "IWatchListForm.h"
 #include "ModStaticOptions.h"
 #include "Twips.h"
@@ -928,7 +929,7 @@ void frmMDIForm::Toolbar1_ButtonClick(const QString& key) {
 
 void frmMDIForm::notAvailable() { showMsgBox(kNotAvailable, vbInformation, kProgramTitleMarker); }
 
-bool frmMDIForm::isOpen(QWidget* w) const { return w && !w->property("mrvUnloaded").toBool(); }
+bool frmMDIForm::isOpen(QWidget* w) const { return w && !cWindows::isUnloaded(w); }
 
 QList<QWidget*> frmMDIForm::openWindows() const {
   QList<QWidget*> out;
@@ -1017,7 +1018,7 @@ void frmMDIForm::unloadWindow(QWidget* w) {
   QWidget* f = frameOf(w);
   if (!f->close()) return;
   if (!guard) return;
-  w->setProperty("mrvUnloaded", true);
+  cWindows::setUnloaded(w);
   f->hide();
   if (!f->testAttribute(Qt::WA_DeleteOnClose)) f->deleteLater();
 }
@@ -1359,8 +1360,9 @@ void frmMDIForm::mnuLinks_Click(int index) {
                          : index == 2 ? QStringLiteral("frmPrepratki")
                                       : QStringLiteral("frmDocVersions");
     for (QWidget* w : openWindows()) {
-      if (typeOf(w) != type) continue;
-      const bool match = index == 3 ? cWindows::tag(w) == tag : w->property("dvi").toInt() == id;
+      auto* open = dynamic_cast<IVersionWindowForm*>(w);
+      if (!open || typeOf(w) != type) continue;
+      const bool match = index == 3 ? cWindows::tag(w) == tag : open->openedVersion() == id;
       if (match) {
         target = w;
         break;
@@ -1368,13 +1370,15 @@ void frmMDIForm::mnuLinks_Click(int index) {
     }
     if (!target) {
       target = cWindowTypes::create(type);
-      if (!target) {
+      auto* form = dynamic_cast<IVersionWindowForm*>(target);
+      if (!form) {
+        delete target;
         notAvailable();
         return;
       }
       cWindows::add(target);
-      target->setProperty("dvi", id);
-      if (index != 3) target->setProperty("myId", doc->property("myId").toInt());
+      const auto* opener = dynamic_cast<IDocumentForm*>(doc);
+      form->setOpenedVersion(id, index != 3 && opener ? opener->openedId() : 0);
       if (target->windowType() == Qt::Widget || target->windowType() == Qt::Window)
         addChild(target);
     }

@@ -7,6 +7,7 @@
 
 #include "FormDesign.h"
 #include "Twips.h"
+#include "modListView.h"
 
 namespace {
 constexpr int kKeyRole = Qt::UserRole + 1;
@@ -37,12 +38,11 @@ cKeyedTree::cKeyedTree(QWidget* parent, bool list) : QTreeWidget(parent) {
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setColumnCount(1);
   setUniformRowHeights(true);
-  if (list) {
+  if (list)
     setRootIsDecorated(false);
-    header()->setStretchLastSection(false);
-  } else {
+  else
     setHeaderHidden(true);
-  }
+  fitColumnToEntries(this);
 }
 
 cKeyedTree* cKeyedTree::makeList(QWidget* parent, const char* name, int left, int top, int width,
@@ -51,7 +51,7 @@ cKeyedTree* cKeyedTree::makeList(QWidget* parent, const char* name, int left, in
   list->setObjectName(QLatin1String(name));
   FormDesign::place(list, left, top, width, height);
   list->setHeaderLabels({column});
-  list->setColumnWidth(0, Twips::toPx(width - 50));
+  fitColumnToEntries(list, Twips::toPx(width - 50));
   list->setBuiltInSearch(false);
   return list;
 }

@@ -67,7 +67,7 @@ frmCalendar::frmCalendar(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Календар"));
   setFont(FormDesign::font(QStringLiteral("Arial"), 9));
-  resize(Twips::toPx(QSize(11175 - 2 * FormDesign::kBorderTw, 5280)));
+  resize(Twips::toPx(QSize(11175, 5295)));
   cboMonth = FormDesign::add<QComboBox>(this, "cboMonth", 180, 240, 2115, 345);
   cboYear = FormDesign::add<QComboBox>(this, "cboYear", 2760, 240, 1095, 345);
   stCalendar1 = FormDesign::add<stCalendar>(this, "stCalendar1", 120, 720, 3795, 3855);

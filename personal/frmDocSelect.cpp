@@ -24,8 +24,7 @@ frmDocSelect::frmDocSelect(const QString& addTo, const QString& select, QWidget*
   setObjectName(QStringLiteral("frmDocSelect"));
   setModal(true);
   setWindowTitle(QStringLiteral("Добави документ"));
-  FormDesign::setClientSize(this, 7050 - 2 * FormDesign::kBorderTw,
-                            FormDesign::clientHeight(3915) + 60);
+  FormDesign::setClientSize(this, 7050, 3915);
   ListView1 = new cKeyedTree(this, true);
   ListView1->setObjectName(QStringLiteral("ListView1"));
   FormDesign::place(ListView1, 120, 120, 6855, 3255);
@@ -62,11 +61,13 @@ void frmDocSelect::fillList() {
   const QStringList texts = personal::versionTexts();
   for (QWidget* w : cWindows::all()) {
     auto* doc = dynamic_cast<IDocumentForm*>(w);
-    if (!doc || w->property("mrvUnloaded").toBool()) continue;
+    if (!doc || cWindows::isUnloaded(w)) continue;
     const QString tag = cWindows::tag(w);
     QString text = doc->documentTitle();
     if (tag.startsWith(QLatin1Char('V')))
-      text = personal::versionCaption(text, personal::idInKey(tag, 1), QString(), texts);
+      // As the folder lists it: the title and the issue apart, not run together.
+      text =
+          personal::versionCaption(text, personal::idInKey(tag, 1), QStringLiteral(" - "), texts);
     QTreeWidgetItem* item = ListView1->addItem(nullptr, tag, text, doc->documentType());
     if (item && !preSelect.isEmpty() && tag == preSelect) item->setSelected(true);
   }

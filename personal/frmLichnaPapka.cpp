@@ -64,8 +64,7 @@ frmLichnaPapka::frmLichnaPapka(QWidget* parent)
   setObjectName(QStringLiteral("frmLichnaPapka"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Списък на лични папки"));
-  // The buttons' row ends at 4395 twips: the client area holds it.
-  FormDesign::setClientSize(this, 8385 - 2 * FormDesign::kBorderTw, 4470);
+  FormDesign::setClientSize(this, 8385, 4470);
 
   tvwCategories = FormDesign::add<cKeyedTree>(this, "tvwCategories", 60, 60, 2655, 3495);
   txtFolderName = FormDesign::add<QLineEdit>(this, "txtFolderName", 60, 3600, 2655, 315);
@@ -127,6 +126,8 @@ frmLichnaPapka::frmLichnaPapka(QWidget* parent)
   connect(ListView1, &QTreeWidget::itemDoubleClicked, this, &frmLichnaPapka::openDocuments);
 
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+  // The window's keys reach it from its first showing: the focus given to it goes to the tree.
+  setFocusProxy(tvwCategories);
   Form_Load();
 }
 
@@ -179,6 +180,12 @@ void frmLichnaPapka::setTexts() {
   set(cmd[3], "TXT_FAVORITES_ADD");
   set(cmd[4], "TXT_CANCEL");
   set(cmdOpen, "TXT_OPEN");
+}
+
+void frmLichnaPapka::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  activateWindow();
+  if (!focusWidget()) tvwCategories->setFocus();
 }
 
 void frmLichnaPapka::changeEvent(QEvent* event) {
@@ -679,7 +686,7 @@ bool frmLichnaPapka::eventFilter(QObject* watched, QEvent* event) {
 
 bool frmLichnaPapka::areod() {
   for (QWidget* w : cWindows::all()) {
-    if (w->property("mrvUnloaded").toBool()) continue;
+    if (cWindows::isUnloaded(w)) continue;
     if (dynamic_cast<IDocumentForm*>(w)) return true;
   }
   return false;
@@ -717,7 +724,7 @@ void frmLichnaPapka::AddCase(const QString& sTags) {
     } else {
       for (QWidget* w : cWindows::all()) {
         auto* doc = dynamic_cast<IDocumentForm*>(w);
-        if (!doc || w->property("mrvUnloaded").toBool()) continue;
+        if (!doc || cWindows::isUnloaded(w)) continue;
         qint32 id = 0;
         if (!personal::toId(cWindows::tag(w).mid(1), id)) continue;
         insert(id, doc->documentType());

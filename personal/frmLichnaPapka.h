@@ -57,6 +57,7 @@ class frmLichnaPapka : public QWidget, public IPersonalFolderForm {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   struct Entry {

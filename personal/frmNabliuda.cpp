@@ -24,7 +24,7 @@ frmNabliuda::frmNabliuda(frmNabliudavani* owner)
   setObjectName(QStringLiteral("frmNabliuda"));
   setModal(true);
   setWindowTitle(QStringLiteral("Избор на актове за наблюдение"));
-  resize(Twips::toPx(QSize(9885 - 2 * FormDesign::kBorderTw, FormDesign::clientHeight(3450) + 60)));
+  resize(Twips::toPx(QSize(9885, 3450)));
   lstNAllDocs = cKeyedTree::makeList(this, "lstNAllDocs", 120, 120, 7875, 2595,
                                      QStringLiteral("Наблюдавани Документи"));
   lstAllChlens =

@@ -46,8 +46,7 @@ frmNabliudavani::frmNabliudavani(QWidget* parent)
   setObjectName(QStringLiteral("frmNabliudavani"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Наблюдавани документи и членове"));
-  FormDesign::setClientSize(this, 8610 - 2 * FormDesign::kBorderTw,
-                            6120 - 2 * FormDesign::kBorderTw);
+  FormDesign::setClientSize(this, 8610, 6120);
   Label4 =
       FormDesign::add<QLabel>(this, "Label4", 120, 120, 7215, 255,
                               QStringLiteral("Наблюдавани актове и техните членове / параграфи"));

@@ -31,8 +31,7 @@ frmPripomniane::frmPripomniane(QWidget* parent)
   setObjectName(QStringLiteral("frmPripomniane"));
   setModal(true);
   setWindowTitle(QStringLiteral("Изтичащи срокове"));
-  FormDesign::setClientSize(this, 9060 - 2 * FormDesign::kBorderTw,
-                            FormDesign::clientHeight(5280) + 60);
+  FormDesign::setClientSize(this, 9060, 5280);
   FormDesign::moveTo(this, 2760, 3750);
   Frame1 = FormDesign::add<QGroupBox>(this, "Frame1", 60, 60, 8955, 3975,
                                       QStringLiteral("Изтичащи срокове през следващите 4 дни"));

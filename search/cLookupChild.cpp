@@ -72,7 +72,7 @@ void cLookupChild::closeEvent(QCloseEvent* event) {
   if (!m_unloaded) {
     m_unloaded = true;
     // The main window looks for open windows of a type: this one is gone for it from now on.
-    setProperty("mrvUnloaded", true);
+    cWindows::setUnloaded(this);
     beforeUnload();
     cStoredPlace::save(this, m_keys.width, m_keys.height, m_keys.top, m_keys.left);
   }

@@ -35,7 +35,7 @@ void cLookupTool::unloadWindow() {
   if (m_unloaded) return;
   m_unloaded = true;
   // The main window looks for open windows of a type: this one is gone for it from now on.
-  setProperty("mrvUnloaded", true);
+  cWindows::setUnloaded(this);
   cStoredPlace::save(this, QString(), QString(), m_topKey, m_leftKey);
   hide();
   deleteLater();

@@ -158,6 +158,12 @@ void frmResult::showInWorkArea() {
   // The work area placed the frame before it had its size: it must not reach past the edge.
   cStoredPlace::keepOnScreen(frame);
   Form_Resize();
+  // The search window stays up over the work area: the list opens where it leaves the buttons
+  // seen, and wholly seen where there is room.
+  QRect buttons;
+  for (QPushButton* b : {Command1, cmdAddCase, cmdOpen, cmdExit})
+    buttons |= QRect(b->mapTo(frame, QPoint(0, 0)), b->size());
+  cStoredPlace::keepUncovered(frame, buttons);
   // The new list comes in front of the other child windows.
   if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea())
     sub->mdiArea()->setActiveSubWindow(sub);

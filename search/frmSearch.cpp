@@ -32,6 +32,7 @@
 #include "frmDateChooser.h"
 #include "frmDocument.h"
 #include "frmResult.h"
+#include "modListView.h"
 #include "modMessage.h"
 
 Q_LOGGING_CATEGORY(lcSearch, "marovinta.search", QtWarningMsg)
@@ -67,9 +68,7 @@ frmSearch::frmSearch(QWidget* parent)
   setObjectName(QStringLiteral("frmSearch"));
   setModal(false);
   setWindowTitle(QStringLiteral("Търсене"));
-  // The designed height less its caption would cut the search button off: the inside holds the
-  // lowest control with the design's margin.
-  FormDesign::setClientSize(this, 5865 - 2 * FormDesign::kBorderTw, 4905);
+  FormDesign::setClientSize(this, 5865, 4905);
   setFont(FormDesign::font(QStringLiteral("Arial"), 9));
 
   txtSearch = FormDesign::add<QLineEdit>(this, "txtSearch", 60, 60, 3555, 285);
@@ -89,12 +88,14 @@ frmSearch::frmSearch(QWidget* parent)
   cmdTo = FormDesign::add<QPushButton>(this, "cmdTo", 5500, 900, 255, 255, QStringLiteral("]["));
   chkCanceled = FormDesign::add<QCheckBox>(this, "chkCanceled", 120, 1200, 3015, 225,
                                            QStringLiteral("Само в Отменени актове"));
-  chkActive = FormDesign::add<QCheckBox>(this, "chkActive", 3180, 1200, 2715, 225,
+  // Designed 30 twips past the window's edge, which cut it there: it ends at the edge.
+  chkActive = FormDesign::add<QCheckBox>(this, "chkActive", 3180, 1200, 2685, 225,
                                          QStringLiteral("Само в Действащи актове"));
   Frame2 = FormDesign::add<QGroupBox>(this, "Frame2", 60, 1440, 5715, 2835,
                                       QStringLiteral("Категории:"));
   TreeView1 = FormDesign::add<QTreeWidget>(Frame2, "TreeView1", 60, 240, 5595, 2535);
   TreeView1->setHeaderHidden(true);
+  fitColumnToEntries(TreeView1);
   Command1 =
       FormDesign::add<QPushButton>(this, "Command1", 120, 4380, 1515, 435, QStringLiteral("Търси"));
   for (QPushButton* b : {cmdAND, cmdOR, cmdBEZ, cmdFrom, cmdTo}) b->setAutoDefault(false);
@@ -117,6 +118,8 @@ frmSearch::frmSearch(QWidget* parent)
   connect(cmdTo, &QPushButton::clicked, this, [this] { openPicker(cmdTo, sToDate, 2); });
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(txtSearch, &QLineEdit::textEdited, this, [this] { txtSearch_Edited(); });
+  connect(txtSearch, &QLineEdit::textChanged, this, [this] { m_keptStart = -1; });
+  txtSearch->installEventFilter(this);
   connect(TreeView1, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
     if (!m_filling) nodeCheck(item);
   });
@@ -317,13 +320,32 @@ void frmSearch::txtSearch_Edited() {
   txtSearch->setCursorPosition(caret);
 }
 
+bool frmSearch::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == txtSearch && event->type() == QEvent::FocusOut) {
+    // Seen before the box handles the focus loss, which clears the selection.
+    m_keptStart =
+        txtSearch->hasSelectedText() ? txtSearch->selectionStart() : txtSearch->cursorPosition();
+    m_keptLength = txtSearch->hasSelectedText() ? int(txtSearch->selectedText().size()) : 0;
+  } else if (watched == txtSearch && event->type() == QEvent::FocusIn) {
+    m_keptStart = -1;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
 void frmSearch::insertLogicElem(const QString& element) {
+  // A button that took the focus: the box's selection as it was before.
+  if (!txtSearch->hasFocus() && m_keptStart >= 0) {
+    if (m_keptLength > 0)
+      txtSearch->setSelection(m_keptStart, m_keptLength);
+    else
+      txtSearch->setCursorPosition(m_keptStart);
+  }
   const QString t = txtSearch->text().trimmed();
   const int p =
       txtSearch->hasSelectedText() ? txtSearch->selectionStart() : txtSearch->cursorPosition();
   if (p > 1 && t.mid(p - 2, 1) != QLatin1String("]")) {
-    txtSearch->setCursorPosition(p);
-    if (txtSearch->hasSelectedText()) txtSearch->del();
+    // The element takes the selection's place.
+    if (!txtSearch->hasSelectedText()) txtSearch->setCursorPosition(p);
     txtSearch->insert(element);
   }
   txtSearch->setFocus();

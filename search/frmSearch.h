@@ -73,6 +73,7 @@ class frmSearch : public QDialog, public ISearchForm {
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void reject() override;
 
@@ -94,4 +95,8 @@ class frmSearch : public QDialog, public ISearchForm {
   bool m_active = false;
   bool m_filling = false;
   bool m_running = false;
+  // The box's selection as it stood when the box lost the focus: a click on a logic button
+  // takes the focus, and the box drops its selection then.
+  int m_keptStart = -1;
+  int m_keptLength = 0;
 };

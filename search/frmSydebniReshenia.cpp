@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -14,8 +15,10 @@
 #include "FormDesign.h"
 #include "IInfoForm.h"
 #include "Twips.h"
+#include "cClickList.h"
 #include "cLookupSql.h"
 #include "cSimpleCombo.h"
+#include "cStoredPlace.h"
 #include "clsFontDialog.h"
 #include "modCommon.h"
 
@@ -46,9 +49,9 @@ frmSydebniReshenia::frmSydebniReshenia(QWidget* parent)
   FormDesign::add<QLabel>(this, "Label3", 2940, 780, 3435, 255,
                           QStringLiteral("Година / Име / Номер на решение"));
   m_combo = FormDesign::add<cSimpleCombo>(this, "Combo1", 120, 1020, 1395, 315);
-  m_list = FormDesign::add<QListWidget>(this, "List1", 120, 1380, 1395, 2595);
+  m_list = FormDesign::add<cClickList>(this, "List1", 120, 1380, 1395, 2595);
   m_chlen = FormDesign::add<cSimpleCombo>(this, "cboChlen", 1620, 1020, 1155, 315);
-  m_lstChlen = FormDesign::add<QListWidget>(this, "lstChlen", 1620, 1380, 1155, 2595);
+  m_lstChlen = FormDesign::add<cClickList>(this, "lstChlen", 1620, 1380, 1155, 2595);
   m_reshenie = FormDesign::add<cSimpleCombo>(this, "cboReshenie", 2880, 1020, 6015, 315);
   m_lstReshenie = FormDesign::add<QListWidget>(this, "lstReshenie", 2880, 1380, 6015, 2595);
   m_title = FormDesign::add<QPlainTextEdit>(this, "txtTitle", 120, 4080, 4935, 1575);
@@ -72,10 +75,10 @@ frmSydebniReshenia::frmSydebniReshenia(QWidget* parent)
   m_reshenie->setList(m_lstReshenie);
 
   connect(m_combo, &cSimpleCombo::lookUp, this, &frmSydebniReshenia::Combo1_Change);
-  connect(m_list, &QListWidget::currentRowChanged, this, &frmSydebniReshenia::List1_Click);
+  connect(m_list, &cClickList::Click, this, &frmSydebniReshenia::List1_Click);
   connect(m_list, &QListWidget::itemDoubleClicked, this, &frmSydebniReshenia::List1_DblClick);
   connect(m_chlen, &QLineEdit::textEdited, this, &frmSydebniReshenia::cboChlen_Change);
-  connect(m_lstChlen, &QListWidget::currentRowChanged, this, &frmSydebniReshenia::lstChlen_Click);
+  connect(m_lstChlen, &cClickList::Click, this, &frmSydebniReshenia::lstChlen_Click);
   connect(m_search, &QPushButton::clicked, this, &frmSydebniReshenia::cmdSearch_Click);
   connect(m_reshenie, &cSimpleCombo::Click, this, &frmSydebniReshenia::cboReshenie_Click);
   connect(m_lstReshenie, &QListWidget::itemDoubleClicked, this,
@@ -95,6 +98,14 @@ frmSydebniReshenia::frmSydebniReshenia(QWidget* parent)
 
 void frmSydebniReshenia::showEvent(QShowEvent* event) {
   cLookupChild::showEvent(event);
+  // A fixed dialog: its frame in the work area has no maximise button, and neither a double
+  // click on the title nor the frame's menu maximises it.
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(cStoredPlace::frameOf(this));
+      frame && frame->windowFlags().testFlag(Qt::WindowMaximizeButtonHint)) {
+    frame->setWindowFlags((frame->windowFlags() | Qt::CustomizeWindowHint) &
+                          ~Qt::WindowMaximizeButtonHint);
+    frame->show();
+  }
   // The first activation comes once the window stands; the main window may also raise it.
   if (bFirstActivate) QTimer::singleShot(0, this, &frmSydebniReshenia::Form_Activate);
 }

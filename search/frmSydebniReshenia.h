@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "cClickList.h"
 #include "cLookupChild.h"
 
 class QGroupBox;
@@ -34,9 +35,9 @@ class frmSydebniReshenia : public cLookupChild {
   static QString displayText(const QString& title);
 
   cSimpleCombo* Combo1() const { return m_combo; }
-  QListWidget* List1() const { return m_list; }
+  cClickList* List1() const { return m_list; }
   cSimpleCombo* cboChlen() const { return m_chlen; }
-  QListWidget* lstChlen() const { return m_lstChlen; }
+  cClickList* lstChlen() const { return m_lstChlen; }
   cSimpleCombo* cboReshenie() const { return m_reshenie; }
   QListWidget* lstReshenie() const { return m_lstReshenie; }
   QPlainTextEdit* txtTitle() const { return m_title; }
@@ -66,9 +67,9 @@ class frmSydebniReshenia : public cLookupChild {
 
   QLabel* m_label4;
   cSimpleCombo* m_combo;
-  QListWidget* m_list;
+  cClickList* m_list;
   cSimpleCombo* m_chlen;
-  QListWidget* m_lstChlen;
+  cClickList* m_lstChlen;
   cSimpleCombo* m_reshenie;
   QListWidget* m_lstReshenie;
   QPlainTextEdit* m_title;

@@ -29,6 +29,7 @@
 #include "clsOptions.h"
 #include "modCommon.h"
 #include "modDocLookups.h"
+#include "modListView.h"
 #include "modWindowSystem.h"
 
 namespace {
@@ -62,8 +63,7 @@ frmChenDetails::frmChenDetails(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmChenDetails"));
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   cWindows::add(this);
-  FormDesign::setClientSize(this, 12435 - 2 * FormDesign::kBorderTw,
-                            FormDesign::clientHeight(4560));
+  FormDesign::setClientSize(this, 12435, 4560);
   m_label2 = FormDesign::add<QLabel>(this, "Label2", 120, 60, 2000, 255, QStringLiteral("История"));
   m_history = FormDesign::add<QComboBox>(this, "cboHistory", 120, 330, 5880, 315);
   m_text = FormDesign::add<QPlainTextEdit>(this, "Text1", 120, 780, 5880, 2940);
@@ -72,6 +72,7 @@ frmChenDetails::frmChenDetails(QWidget* parent) : QDialog(parent) {
   m_label1 = FormDesign::add<QLabel>(this, "Label1", 6240, 60, 2000, 255, QStringLiteral("Връзки"));
   m_tree = FormDesign::add<QTreeWidget>(this, "tvwPrepratki", 6240, 330, 6000, 3390);
   m_tree->setHeaderHidden(true);
+  fitColumnToEntries(m_tree);
   m_leftPage =
       FormDesign::add<QPushButton>(this, "cmdLeft", 6240, 3840, 1215, 375, QStringLiteral("<<"));
   m_open = FormDesign::add<QPushButton>(this, "cmdOpen", 8640, 3840, 1215, 375,
@@ -124,6 +125,7 @@ void frmChenDetails::showEvent(QShowEvent* event) {
   // Opened from a click in the page, the pop-up takes the activation from the main window: it
   // is used with the keys, and it closes once another window of the program is active again.
   activateWindow();
+  m_history->setFocus();
 }
 
 void frmChenDetails::Form_Load() {
@@ -538,8 +540,19 @@ void frmChenDetails::onFocusWindowChanged(QWindow* now) {
     return;
   }
   // Another window of this program became active; losing the focus to another program does not
-  // count.
-  if (m_armed && now && now != mine) unloadWindow();
+  // count, nor does a pop-up of the window's own (the history's list, a menu, a tool tip).
+  if (m_armed && now && now != mine && !ownsWindow(now)) unloadWindow();
+}
+
+bool frmChenDetails::ownsWindow(const QWindow* window) const {
+  for (const QWindow* w = window; w; w = w->transientParent())
+    if (w == windowHandle()) return true;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->windowHandle() != window) continue;
+    for (const QWidget* w = top; w; w = w->parentWidget())
+      if (w == this) return true;
+  }
+  return false;
 }
 
 void frmChenDetails::closeEvent(QCloseEvent* event) {
@@ -552,6 +565,6 @@ void frmChenDetails::reject() { unloadWindow(); }
 void frmChenDetails::unloadWindow() {
   if (m_unloaded) return;
   m_unloaded = true;
-  setProperty("mrvUnloaded", true);
+  cWindows::setUnloaded(this);
   unloadChildWindow(this);
 }

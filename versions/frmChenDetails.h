@@ -70,6 +70,8 @@ class frmChenDetails : public QDialog, public IArticleDetailsForm {
 
  private:
   void onFocusWindowChanged(QWindow* now);
+  // The window is one of this window's own pop-ups (combo list, menu, tool tip).
+  bool ownsWindow(const QWindow* window) const;
   void setTexts();
   // Splits sParams; false when its ids are not whole 32-bit numbers.
   bool readParams();

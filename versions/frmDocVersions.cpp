@@ -45,7 +45,7 @@ frmDocVersions::frmDocVersions(QWidget* parent) : QDialog(parent) {
   cWindows::add(this);
   // The window keeps the font of its layout, not the interface font.
   setFont(FormDesign::font(QStringLiteral("Arial"), 9));
-  FormDesign::setClientSize(this, 6195 - 2 * FormDesign::kBorderTw, FormDesign::clientHeight(4110));
+  FormDesign::setClientSize(this, 6195, 4110);
   m_name = FormDesign::add<QLabel>(this, "lblDocName", 120, 120, 5835, 435,
                                    QStringLiteral("История на "));
   m_name->setWordWrap(true);
@@ -158,7 +158,7 @@ frmDocVersionsComp* frmDocVersions::cmdCompare_Click() {
 void frmDocVersions::closeEvent(QCloseEvent* event) {
   if (!m_unloaded) {
     m_unloaded = true;
-    setProperty("mrvUnloaded", true);
+    cWindows::setUnloaded(this);
     storePlace();
   }
   QDialog::closeEvent(event);

@@ -5,15 +5,15 @@
 #include <QDialog>
 #include <QString>
 
+#include "IVersionWindowForm.h"
+
 class QLabel;
 class QListWidget;
 class QPushButton;
 class frmDocVersionsComp;
 
-class frmDocVersions : public QDialog {
+class frmDocVersions : public QDialog, public IVersionWindowForm {
   Q_OBJECT
-  // The main window sets it by name before the first show.
-  Q_PROPERTY(qint32 dvi MEMBER dvi)
 
  public:
   static constexpr int kDefaultTop = 1000;
@@ -23,6 +23,8 @@ class frmDocVersions : public QDialog {
 
   qint32 dvi = 0;
   qint32 dti = 0;
+  qint32 openedVersion() const override { return dvi; }
+  void setOpenedVersion(qint32 version, qint32 /*openedId*/) override { dvi = version; }
 
   void Form_Load();
   bool isLoaded() const { return m_loaded; }

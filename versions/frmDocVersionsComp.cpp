@@ -321,7 +321,7 @@ void frmDocVersionsComp::Form_Unload() {
   if (m_unloaded) return;
   m_unloaded = true;
   // The main window no longer finds it among the open windows.
-  setProperty("mrvUnloaded", true);
+  cWindows::setUnloaded(this);
   setInProgress(false, QString());
   if (m_customizer) m_customizer->setHostBrowser(nullptr);
 }

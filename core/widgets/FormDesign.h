@@ -1,5 +1,5 @@
 // How a designed window becomes a Qt window: controls created at their design places (twips),
-// outer design sizes turned into client sizes, design fonts resolved, interface texts read.
+// design sizes as client sizes (the frame comes on top), design fonts resolved, interface texts.
 #pragma once
 
 #include <QColor>

@@ -23,4 +23,6 @@ class IDocumentForm {
   virtual void openNotes() {}
   // The id of the act whose version verId is, 0 when there is none.
   virtual int GetDocTitidByVerid(int /*verId*/) { return 0; }
+  // Its row in the history of opened documents (myId), 0 when it has none.
+  virtual qint32 openedId() const { return 0; }
 };

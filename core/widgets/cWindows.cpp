@@ -47,3 +47,11 @@ QString cWindows::tag(const QWidget* window) {
 void cWindows::setTag(QWidget* window, const QString& tag) {
   if (window) window->setProperty("Tag", tag);
 }
+
+void cWindows::setUnloaded(QWidget* window) {
+  if (window) window->setProperty("mrvUnloaded", true);
+}
+
+bool cWindows::isUnloaded(const QWidget* window) {
+  return window && window->property("mrvUnloaded").toBool();
+}

@@ -24,4 +24,9 @@ class cWindows {
   // A window's tag: "V" + version id or "D" + document id for a document and what belongs to it.
   static QString tag(const QWidget* window);
   static void setTag(QWidget* window, const QString& tag);
+
+  // A window that has unloaded itself may stay registered until it is deleted: the others pass
+  // it by.
+  static void setUnloaded(QWidget* window);
+  static bool isUnloaded(const QWidget* window);
 };

@@ -46,10 +46,11 @@ namespace {
 const QString kNearDeadline = QStringLiteral("Подаване на годишната данъчна декларация.");
 // The calendar keeps its frame at 11295 x 5805 twips.
 const QSize kCalendarTwips(11295 - 2 * FormDesign::kBorderTw, FormDesign::clientHeight(5805));
-const QSize kFoldersTwips(8385 - 2 * FormDesign::kBorderTw, 4470);
-const QSize kWatchesTwips(8610 - 2 * FormDesign::kBorderTw, 6120 - 2 * FormDesign::kBorderTw);
-const QSize kPickerTwips(9885 - 2 * FormDesign::kBorderTw, FormDesign::clientHeight(3450) + 60);
-const QSize kReminderTwips(9060 - 2 * FormDesign::kBorderTw, FormDesign::clientHeight(5280) + 60);
+// Design sizes are client sizes.
+const QSize kFoldersTwips(8385, 4470);
+const QSize kWatchesTwips(8610, 6120);
+const QSize kPickerTwips(9885, 3450);
+const QSize kReminderTwips(9060, 5280);
 
 // What the start-up reminder showed, checked when it came up; the first step reports it.
 struct ReminderSeen {
@@ -298,6 +299,22 @@ TEST(Personal, TheFoldersWindowMakesAndRenamesAFolder) {
   Desktop::expectTextsFit(f);
   Desktop::shot("folders-renamed");
   closeAndLive(f);
+}
+
+// Opened from the menu, the folders window has the keys at once: Esc closes it.
+TEST(Personal, TheFoldersWindowTakesKeysAtOnce) {
+  auto* f = qobject_cast<frmLichnaPapka*>(
+      Desktop::openFromMenu(QStringLiteral("mnuExtras"), 4, QStringLiteral("frmLichnaPapka")));
+  ASSERT_NE(f, nullptr);
+  QPointer<frmLichnaPapka> guard(f);
+  EXPECT_TRUE(Desktop::waitFor([f] { return QApplication::focusWidget() == f->tvwCategories; }))
+      << "the folders tree has not the keys";
+  QWidget* keys = QApplication::focusWidget();
+  ASSERT_NE(keys, nullptr);
+  QTest::keyClick(keys, Qt::Key_Escape);
+  EXPECT_TRUE(Desktop::waitFor([guard] { return !guard || !guard->isVisible(); }))
+      << "Esc did not close the folders window";
+  Desktop::expectAlive();
 }
 
 TEST(Personal, ACaseOfTheOpenDocumentOpensItsEntry) {

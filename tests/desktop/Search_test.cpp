@@ -155,6 +155,28 @@ TEST(Search, CtrlGAndTheDocumentMenuShowTheSearchWindow) {
   }
 }
 
+// Tab from the search box goes round every control of the window, the search button too.
+TEST(Search, TabGoesRoundTheSearchWindow) {
+  QWidget* w = Desktop::openBy([] { pressCtrl(Qt::Key_G); }, QStringLiteral("frmSearch"));
+  ASSERT_NE(w, nullptr);
+  auto* s = qobject_cast<frmSearch*>(w);
+  expectKeysIn(s->txtSearch);
+  QStringList walked;
+  for (int i = 0; i < 40; ++i) {
+    QWidget* from = QApplication::focusWidget();
+    ASSERT_NE(from, nullptr);
+    QTest::keyClick(from, Qt::Key_Tab);
+    Desktop::waitFor([from] { return QApplication::focusWidget() != from; });
+    QWidget* now = QApplication::focusWidget();
+    ASSERT_NE(now, nullptr);
+    if (now == s->txtSearch) break;
+    walked << now->objectName();
+  }
+  EXPECT_TRUE(walked.contains(QStringLiteral("Command1"))) << walked.join(u',').toStdString();
+  Desktop::closeWindow(w);
+  Desktop::expectAlive();
+}
+
 TEST(Search, AQueryAndEnterLeaveAResultsWindowWhoseHitOpens) {
   QWidget* w = Desktop::openBy([] { pressCtrl(Qt::Key_G); }, QStringLiteral("frmSearch"));
   ASSERT_NE(w, nullptr);

@@ -4,6 +4,7 @@
 // whose links tree opens further documents while two or more document windows are open.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
@@ -19,6 +20,7 @@
 #include <QTextDocument>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <functional>
 
 #include "Desktop.h"
 #include "FormDesign.h"
@@ -41,9 +43,9 @@ const QString kOldestTag = QStringLiteral("V1");
 const QString kArticle = QStringLiteral("Чл. 2|");
 const QSize kDocumentTwips(11400, 10215);
 const QSize kComparisonTwips(11655, 7170);
-// Both pop-ups are designed by their outer size; the frame is the window manager's.
-const QSize kHistoryTwips(6195 - 2 * FormDesign::kBorderTw, FormDesign::clientHeight(4110));
-const QSize kDetailsTwips(12435 - 2 * FormDesign::kBorderTw, FormDesign::clientHeight(4560));
+// Design sizes are client sizes; the frame is the window manager's.
+const QSize kHistoryTwips(6195, 4110);
+const QSize kDetailsTwips(12435, 4560);
 
 QString text(const char* key) { return getOptions().DBProperty(QLatin1String(key)); }
 
@@ -443,6 +445,42 @@ TEST(Versions, ExitClosesTheArticleDetails) {
   EXPECT_TRUE(Desktop::waitFor([guard] { return !guard || !guard->isVisible(); }));
   Desktop::expectAlive();
   EXPECT_TRUE(Desktop::waitFor([d] { return Desktop::activeChild() == d; }));
+}
+
+// The history's own list, opened with a click and with Alt+Down, leaves the details open; the
+// window opens with a control that has the keys.
+TEST(Versions, TheArticleDetailsStayOpenWhileTheirHistoryListIsOpen) {
+  frmDocument* d = act();
+  ASSERT_NO_FATAL_FAILURE(bringForward(d));
+  frmChenDetails* w = openDetails(d);
+  ASSERT_NE(w, nullptr);
+  QPointer<frmChenDetails> guard(w);
+  EXPECT_TRUE(Desktop::waitFor([w] {
+    QWidget* f = QApplication::focusWidget();
+    return f && f->window() == w;
+  })) << "no control of the details has the keys";
+  QComboBox* history = w->cboHistory();
+  QWidget* list = history->view();
+  const std::function<void()> opens[] = {[history] { Desktop::click(history); },
+                                         [history] {
+                                           history->setFocus();
+                                           QTest::keyClick(history, Qt::Key_Down, Qt::AltModifier);
+                                         }};
+  for (const auto& open : opens) {
+    open();
+    ASSERT_TRUE(Desktop::waitFor([&] { return !guard || list->isVisible(); }));
+    ASSERT_TRUE(guard) << "the details closed when their list opened";
+    Desktop::settle();
+    ASSERT_TRUE(guard && w->isVisible()) << "the details closed while their list was open";
+    Desktop::shot(QStringLiteral("versions-details-history-list"));
+    QTest::keyClick(list, Qt::Key_Escape);
+    ASSERT_TRUE(Desktop::waitFor([&] { return !guard || !list->isVisible(); }));
+    Desktop::settle();
+    ASSERT_TRUE(guard && w->isVisible()) << "the details closed with their list";
+  }
+  Desktop::click(w->cmdExit());
+  EXPECT_TRUE(Desktop::waitFor([guard] { return !guard || !guard->isVisible(); }));
+  Desktop::expectAlive();
 }
 
 // The walk hands on the program as it started: the info window alone.

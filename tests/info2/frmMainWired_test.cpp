@@ -1,6 +1,7 @@
 // The info window as the program runs it: started inside the real main window, a category
 // clicked in its tree, the title list paged with the main window's page buttons, a title opened
 // and the link windows shown for it.
+#include <QFrame>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -86,6 +87,22 @@ class WiredInfoWindowTest : public InfoEnv {
   frmMain* info = nullptr;
 };
 
+TEST_F(WiredInfoWindowTest, TheSplitterBarLiesOverThePaneAndDrags) {
+  auto* bar = info->findChild<QFrame*>(QStringLiteral("Frame1"));
+  ASSERT_TRUE(bar);
+  const int left = bar->x();
+  // Every pixel of the bar is the bar's, the first one too.
+  EXPECT_EQ(info->childAt(QPoint(left, bar->y() + 50)), bar);
+  EXPECT_EQ(info->childAt(QPoint(left + bar->width() - 1, bar->y() + 50)), bar);
+  // Pressed on its first pixel and dragged 60 pixels to the right, as a user drags it.
+  QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(0, 50));
+  QTest::mouseMove(bar, QPoint(60, 50));
+  QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(60 - (bar->x() - left), 50));
+  EXPECT_EQ(bar->x(), left + 60);
+  EXPECT_EQ(info->wbInfo()->x(), bar->x() + bar->width());
+  EXPECT_GE(info->tvCats()->width(), left + 60 - 8);
+}
+
 TEST_F(WiredInfoWindowTest, CategoryTitlesPageButtonsAndATitleOpened) {
   // Start-up filled the tabs and the default tab's tree behind the start page.
   ASSERT_EQ(info->TabStrip1()->count(), 2);
@@ -131,8 +148,12 @@ TEST_F(WiredInfoWindowTest, CategoryTitlesPageButtonsAndATitleOpened) {
   for (QWidget* w : cWindows::findAll(QStringLiteral("frmDocument")))
     if (cWindows::tag(w) == QLatin1String("V11")) doc = w;
   ASSERT_TRUE(doc);
+  const qint32 opened = qobject_cast<frmDocument*>(doc)->myId;
+  // The history of opened documents gave the window its row.
+  ASSERT_GT(opened, 0);
 
-  // Its link windows come from their registered makers.
+  // Its link windows come from their registered makers, opened for its version and its row, so
+  // that what is opened from them has it as parent.
   for (const auto& [index, type] : {std::pair{1, "frmToPrepratki"}, std::pair{2, "frmPrepratki"}}) {
     SCOPED_TRACE(type);
     // The Links menu works on the active document window.
@@ -145,7 +166,10 @@ TEST_F(WiredInfoWindowTest, CategoryTitlesPageButtonsAndATitleOpened) {
     QCoreApplication::processEvents();
     const QList<QWidget*> found = cWindows::findAll(QLatin1String(type));
     ASSERT_EQ(found.size(), 1);
-    EXPECT_EQ(found.first()->property("dvi").toInt(), 11);
+    auto* links = qobject_cast<cLinkWindow*>(found.first());
+    ASSERT_TRUE(links);
+    EXPECT_EQ(links->dvi, 11);
+    EXPECT_EQ(links->myId, opened);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "IDocumentForm.h"
 #include "IFormLoad.h"
 #include "ILocalFind.h"
+#include "IVersionWindowForm.h"
 #include "NullInfoForm.h"
 #include "SearchStandIn.h"
 
@@ -17,7 +18,6 @@ class frmDocument : public QWidget, public IDocumentForm, public ILocalFind {
   explicit frmDocument(const QString& tag, QWidget* parent = nullptr) : QWidget(parent) {
     setProperty("Tag", tag);
     setProperty("sType", tag.startsWith(QLatin1Char('V')) ? "1" : "2");
-    setProperty("myId", 77);
     setWindowTitle(tag);
   }
   void HTMLMenu_Click(qint16& Index) override { menuClicks.append(Index); }
@@ -26,6 +26,7 @@ class frmDocument : public QWidget, public IDocumentForm, public ILocalFind {
   void callLocalFind() override { ++finds; }
   int GetDocTitidByVerid(int verId) override { return verId / 100; }
   void openNotes() override { ++notes; }
+  qint32 openedId() const override { return 77; }
   QList<int> menuClicks;
   int finds = 0;
   int notes = 0;
@@ -45,7 +46,24 @@ class frmDocument : public QWidget, public IDocumentForm, public ILocalFind {
     int cases = 0;                                               \
   };
 
-MRV_STAND_IN(frmToPrepratki)
+// A window opened for one act version, set through its interface.
+#define MRV_VERSION_STAND_IN(Name)                                    \
+  class Name : public QWidget, public IVersionWindowForm {            \
+    Q_OBJECT                                                          \
+   public:                                                            \
+    explicit Name(QWidget* parent = nullptr) : QWidget(parent) {      \
+      setWindowTitle(QStringLiteral(#Name));                          \
+    }                                                                 \
+    qint32 openedVersion() const override { return dvi; }             \
+    void setOpenedVersion(qint32 version, qint32 openedId) override { \
+      dvi = version;                                                  \
+      myId = openedId;                                                \
+    }                                                                 \
+    qint32 dvi = 0;                                                   \
+    qint32 myId = 0;                                                  \
+  };
+
+MRV_VERSION_STAND_IN(frmToPrepratki)
 // The comparison window as the main window reaches it: through its interface.
 class frmDocVersionsComp : public QWidget, public IDocVersionsCompForm {
   Q_OBJECT
@@ -62,7 +80,7 @@ class frmDocVersionsComp : public QWidget, public IDocVersionsCompForm {
   void cboLeft_Click() override {}
   int reloads = 0;
 };
-MRV_STAND_IN(frmDocVersions)
+MRV_VERSION_STAND_IN(frmDocVersions)
 MRV_STAND_IN(frmRemarks)
 MRV_STAND_IN(frmLichnaPapka)
 MRV_STAND_IN(frmCalendar)

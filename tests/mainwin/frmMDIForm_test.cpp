@@ -343,15 +343,15 @@ TEST_F(MainWindowTest, LinksWindowsAreFoundAgainAndWindowsGoWithTheirDocument) {
   main->show();
   frmDocument* v5 = openDocument("V5");
   main->mnuLinks_Click(1);
-  QWidget* links = cWindows::find("frmToPrepratki");
+  auto* links = cWindows::find<frmToPrepratki>();
   ASSERT_TRUE(links);
-  EXPECT_EQ(links->property("dvi").toInt(), 5);
-  EXPECT_EQ(links->property("myId").toInt(), 77);
-  links->setProperty("myId", 1);
+  EXPECT_EQ(links->dvi, 5);
+  EXPECT_EQ(links->myId, 77);
+  links->myId = 1;
   main->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(v5->parentWidget()));
   main->mnuLinks_Click(1);
   EXPECT_EQ(cWindows::findAll("frmToPrepratki").size(), 1);
-  EXPECT_EQ(links->property("myId").toInt(), 1);
+  EXPECT_EQ(links->myId, 1);
   EXPECT_EQ(cWindows::tag(links), "V5");
 
   // Comparison of version 510 then 512 of act 5: one window, retagged.

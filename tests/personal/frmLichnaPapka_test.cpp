@@ -2,6 +2,7 @@
 // deleted, documents dragged, removed and opened, cases made, and bad input.
 #include "frmLichnaPapka.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +12,9 @@
 #include "TestWindows.h"
 #include "cKeyedTree.h"
 #include "frmDocSelect.h"
+#include "frmNabliuda.h"
+#include "frmNabliudavani.h"
+#include "frmPripomniane.h"
 
 namespace {
 
@@ -318,7 +322,8 @@ TEST_F(FoldersWindow, AddPutsTheChosenOpenDocumentsIntoTheFolderOnce) {
     });
     win->cmd[3]->click();
   }
-  EXPECT_EQ(entries, (QStringList{"ЗАКОН ЗА ДАНЪЦИТЕ" + getOptions().DBProperty("TXT_DVBR") +
+  // The title and the issue stand apart, as in the folder's list.
+  EXPECT_EQ(entries, (QStringList{"ЗАКОН ЗА ДАНЪЦИТЕ - " + getOptions().DBProperty("TXT_DVBR") +
                                       "30 от 2006 г.",
                                   "Решение № 5"}));
   EXPECT_EQ(userRows(QStringLiteral("SELECT fid, dvi, tp FROM dfv")), QStringList{"2|11|1"});
@@ -361,6 +366,63 @@ TEST_F(FoldersWindow, TheWindowClosesWhenAnotherOfOursIsActivatedAndKeepsItsPlac
   getOptions().setDBProperty(QStringLiteral("OPT_LPView_TOP"), QStringLiteral("abc"));
   win = dynamic_cast<frmLichnaPapka*>(main->loadWindow(QStringLiteral("frmLichnaPapka")));
   EXPECT_EQ(win->pos(), Twips::toPx(QPoint(900, 400)));
+}
+
+TEST_F(FoldersWindow, ShownAsTheMainWindowShowsItItTakesKeysAndCutsNoEntry) {
+  const QString longName = QStringLiteral(
+      "Дела на фирмата за две хиляди и двадесета година, с приложенията и справките");
+  buildUserDb(QStringLiteral("INSERT INTO fv VALUES (1, 0, 'Papka');"
+                             "INSERT INTO fv VALUES (2, 1, '%1');"
+                             "INSERT INTO dfv VALUES (NULL, 2, 11, '1');"
+                             "INSERT INTO dfv VALUES (NULL, 2, 20, '5');")
+                  .arg(longName));
+  buildDocDb(kDocs);
+  win = dynamic_cast<frmLichnaPapka*>(main->loadWindow(QStringLiteral("frmLichnaPapka")));
+  ASSERT_TRUE(win);
+  QPointer<frmLichnaPapka> guard(win);
+  // As the main window shows a tool window: shown, activated, the focus given to the window.
+  win->show();
+  win->activateWindow();
+  win->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == win; }));
+  EXPECT_EQ(QApplication::focusWidget(), win->tvwCategories);
+  EXPECT_EQ(TestWindows::controlsOutside(win), QStringList());
+
+  // A long folder name and the entries of its documents are seen whole, by scrolling if need be.
+  const QRect folder = win->tvwCategories->visualItemRect(node(2));
+  QTest::mouseClick(win->tvwCategories->viewport(), Qt::LeftButton, {},
+                    QPoint(folder.left() + 30, folder.center().y()));
+  ASSERT_EQ(win->ListView1->topLevelItemCount(), 2);
+  EXPECT_EQ(TestWindows::cutEntries(win->tvwCategories), QStringList());
+  EXPECT_EQ(TestWindows::cutEntries(win->ListView1), QStringList());
+
+  // Esc from the control that has the focus closes the window.
+  win->tvwCategories->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull() || !guard->isVisible(); }));
+}
+
+TEST_F(FoldersWindow, ThePersonalDialogsHoldTheirControls) {
+  buildUserDb(QStringLiteral("INSERT INTO fv VALUES (1, 0, 'Papka');"));
+  buildDocDb(kDocs);
+  StandInDoc act(QStringLiteral("V11"), QStringLiteral("1"), QStringLiteral("ЗАКОН ЗА ДАНЪЦИТЕ"));
+  auto* list = dynamic_cast<frmNabliudavani*>(main->loadWindow(QStringLiteral("frmNabliudavani")));
+  ASSERT_TRUE(list);
+  frmDocSelect add(QStringLiteral("Papka"), QString());
+  frmNabliuda picker(list);
+  frmPripomniane reminder;
+  win = dynamic_cast<frmLichnaPapka*>(main->loadWindow(QStringLiteral("frmLichnaPapka")));
+  ASSERT_TRUE(win);
+  for (QWidget* w : std::initializer_list<QWidget*>{&add, &picker, &reminder, list, win}) {
+    SCOPED_TRACE(w->objectName().toStdString());
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    EXPECT_EQ(TestWindows::controlsOutside(w), QStringList());
+    w->hide();
+  }
+  // The add dialog's entries are seen whole.
+  add.show();
+  EXPECT_EQ(TestWindows::cutEntries(add.ListView1), QStringList());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -257,6 +258,38 @@ TEST_F(SearchWindowsTest, TypingIntoTheBoxAndTheLogicButtons) {
   EXPECT_EQ(s->txtSearch->text(), QStringLiteral("данък [И] печалба [БЕЗ] "));
 }
 
+TEST_F(SearchWindowsTest, ALogicButtonTakesThePlaceOfTheSelectionAndTabReachesTheSearch) {
+  frmSearch* s = ctrlG();
+  ASSERT_TRUE(s);
+  EXPECT_EQ(TestWindows::controlsOutside(s), QStringList());
+  s->txtSearch->clear();
+  typeText(s->txtSearch, QStringLiteral("данък"));
+  QTest::keyClick(s->txtSearch, Qt::Key_Left, Qt::ShiftModifier);
+  QTest::keyClick(s->txtSearch, Qt::Key_Left, Qt::ShiftModifier);
+  ASSERT_EQ(s->txtSearch->selectedText(), QStringLiteral("ък"));
+  QTest::mouseClick(s->cmdAND, Qt::LeftButton);
+  EXPECT_EQ(s->txtSearch->text(), QStringLiteral("дан [И] "));
+  EXPECT_EQ(QApplication::focusWidget(), s->txtSearch);
+  // A selection that starts at the second character leaves no room for an element.
+  s->txtSearch->setText(QStringLiteral("данък"));
+  s->txtSearch->setSelection(1, 2);
+  QTest::mouseClick(s->cmdOR, Qt::LeftButton);
+  EXPECT_EQ(s->txtSearch->text(), QStringLiteral("данък"));
+
+  // Tab from the box goes round every control, the search button too, and back to the box.
+  s->txtSearch->setFocus();
+  QStringList walked;
+  for (int i = 0; i < 40; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* now = QApplication::focusWidget();
+    ASSERT_TRUE(now);
+    if (now == s->txtSearch) break;
+    walked << now->objectName();
+  }
+  EXPECT_TRUE(walked.contains(QStringLiteral("Command1"))) << walked.join(u',').toStdString();
+  EXPECT_TRUE(walked.contains(QStringLiteral("TreeView1"))) << walked.join(u',').toStdString();
+}
+
 TEST_F(SearchWindowsTest, CategoryChecksGoDownTheTree) {
   frmSearch* s = ctrlG();
   ASSERT_TRUE(s);
@@ -351,6 +384,15 @@ TEST_F(SearchWindowsTest, EachSearchLeavesAResultsWindowWhoseHitsOpen) {
   EXPECT_EQ(mdi->sbPanel(1)->text(), QStringLiteral("Намерени документи: 2"));
   EXPECT_TRUE(r->isVisible());
   TestWindows::shot(r, QStringLiteral("results-window"));
+  // The search window stays up; the list opened where it covers none of its buttons.
+  ASSERT_TRUE(s->isVisible());
+  for (QPushButton* b : {r->Command1, r->cmdAddCase, r->cmdOpen, r->cmdExit}) {
+    const QRect onScreen(b->mapToGlobal(QPoint(0, 0)), b->size());
+    EXPECT_FALSE(s->frameGeometry().intersects(onScreen)) << b->objectName().toStdString();
+    EXPECT_TRUE(
+        mdi->mdiArea()->rect().contains(QRect(b->mapTo(mdi->mdiArea(), QPoint(0, 0)), b->size())))
+        << b->objectName().toStdString();
+  }
 
   // Further searches leave the first list as it was.
   ASSERT_TRUE(TestWindows::showActive(s));
@@ -506,8 +548,16 @@ TEST_F(SearchWindowsTest, TheDatePickerWritesTheFromAndToDates) {
     EXPECT_EQ(picker->cboYear->itemText(0), QString::number(mdi->year + 11));
     EXPECT_EQ(picker->cboYear->itemText(picker->cboYear->count() - 1), QStringLiteral("1899"));
     EXPECT_EQ(picker->cboMonth->currentIndex(), QDate::currentDate().month() - 1);
-    picker->cboMonth->setCurrentIndex(c.month - 1);
-    emit picker->cboMonth->activated(c.month - 1);
+    // The month is chosen in its list as a user does: the picker stays while its list is open.
+    picker->cboMonth->setFocus();
+    QTest::keyClick(picker->cboMonth, Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemView* months = picker->cboMonth->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return months->isVisible(); }));
+    QTest::mouseClick(months->viewport(), Qt::LeftButton, {},
+                      months->visualRect(months->model()->index(c.month - 1, 0)).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !months->isVisible(); }));
+    ASSERT_TRUE(picker->isVisible()) << "the picker closed with its own list";
+    EXPECT_EQ(picker->cboMonth->currentIndex(), c.month - 1);
     const int y = picker->cboYear->findText(QString::number(c.year));
     picker->cboYear->setCurrentIndex(y);
     emit picker->cboYear->activated(y);

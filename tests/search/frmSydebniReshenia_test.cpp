@@ -4,6 +4,7 @@
 // texts, opening, keys and the stored place.
 #include "frmSydebniReshenia.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -13,6 +14,7 @@
 #include <QSignalSpy>
 
 #include "LookupTestEnv.h"
+#include "TestWindows.h"
 #include "Twips.h"
 #include "cSimpleCombo.h"
 
@@ -82,6 +84,43 @@ TEST_F(SydebniTest, TypingInTheActBoxLooksUpThrottledAndShowsCapitals) {
   EXPECT_EQ(rows(w->List1()), QStringList{QStringLiteral("ЗО'Б")});
   // Typing in the entry box goes to the box, not to the search window.
   EXPECT_TRUE(info.keys.isEmpty());
+}
+
+TEST_F(SydebniTest, OnlyTheUserChoosesAnActAndTheFixedFrameStaysAsDesigned) {
+  frmSydebniReshenia* w = open();
+  ASSERT_TRUE(QTest::qWaitFor([w] { return w->isActiveWindow(); }));
+  // Tab from the act box through both lists and back: taking the focus makes a row current,
+  // which chooses no act and no article.
+  w->Combo1()->setFocus();
+  QStringList walked;
+  for (int i = 0; i < 3; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    walked << QApplication::focusWidget()->objectName();
+  }
+  EXPECT_TRUE(walked.contains(QStringLiteral("List1"))) << walked.join(u',').toStdString();
+  EXPECT_EQ(w->txtTitle()->toPlainText(), QString());
+  EXPECT_EQ(w->lstChlen()->count(), 0);
+  // A key that moves in the act list chooses, as a click does.
+  w->List1()->setFocus();
+  ASSERT_EQ(w->List1()->currentRow(), 0);
+  QTest::keyClick(w->List1(), Qt::Key_Down);
+  EXPECT_EQ(w->txtTitle()->toPlainText(), QStringLiteral("Закон за счетоводството"));
+  EXPECT_EQ(rows(w->lstChlen()), (QStringList{QStringLiteral("Чл. 2"), QStringLiteral("Чл. 5")}));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_FALSE(w->cmdSearch()->isEnabled());
+  clickRow(w->lstChlen(), 1);
+  EXPECT_TRUE(w->cmdSearch()->isEnabled());
+
+  // The frame has no maximise button, and a double click on its title does not maximise it.
+  auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+  ASSERT_TRUE(sub);
+  EXPECT_FALSE(sub->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  const QPoint controls = w->mapTo(sub, QPoint(0, 0));
+  QTest::mouseDClick(sub, Qt::LeftButton, {}, QPoint(sub->width() / 2, controls.y() / 2));
+  EXPECT_FALSE(sub->isMaximized());
+  EXPECT_EQ(w->mapTo(sub, QPoint(0, 0)), controls);
+  EXPECT_EQ(TestWindows::controlsOutside(w), QStringList());
 }
 
 TEST_F(SydebniTest, SearchListsEachDecisionOnceNewestFirstAndOpensIt) {

@@ -129,6 +129,11 @@ class BadFolder : public ::testing::Test {
       QFile::setPermissions(folder + "/" + file,
                             QFile::permissions(QStringLiteral(MRV_APP_DIR) + "/" + file));
     }
+    // The sample calendar has deadlines all year: on some days the start-up reminder would wait
+    // for an answer that these starts never give, so it is switched off as a user can.
+    EXPECT_EQ(QProcess::execute("sqlite3", {folder + "/DB/UserDb.db",
+                                            "UPDATE Settings SET Value='1' WHERE Key='ShowEvents'"}),
+              0);
     return folder;
   }
 

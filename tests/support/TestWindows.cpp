@@ -5,10 +5,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
+#include <QTreeView>
 #include <QWidget>
 
 #include "WebBrowser.h"
@@ -58,4 +61,50 @@ void TestWindows::deleteAll() {
   for (QWidget* w : cWindows::all()) left << w;
   for (const auto& w : left) delete w.data();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QStringList TestWindows::controlsOutside(QWidget* w) {
+  QStringList out;
+  for (QWidget* c : w->findChildren<QWidget*>()) {
+    const QString name = c->objectName();
+    if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || c->isWindow() ||
+        !c->isVisibleTo(w))
+      continue;
+    const QRect inWindow(c->mapTo(w, QPoint(0, 0)), c->size());
+    const QWidget* holder = c->parentWidget();
+    if (w->rect().contains(inWindow) && holder->rect().contains(c->geometry())) continue;
+    out << QStringLiteral("%1 %2,%3 %4 x %5 in %6 x %7")
+               .arg(name)
+               .arg(inWindow.x())
+               .arg(inWindow.y())
+               .arg(inWindow.width())
+               .arg(inWindow.height())
+               .arg(w->width())
+               .arg(w->height());
+  }
+  return out;
+}
+
+QStringList TestWindows::cutEntries(QTreeView* view) {
+  QStringList out;
+  QAbstractItemModel* model = view->model();
+  const bool scrolls = view->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+  const QFontMetrics fm(view->font());
+  std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+      const QModelIndex index = model->index(row, 0, parent);
+      const QString text = index.data().toString();
+      const QRect cell = view->visualRect(index);
+      int room = cell.width();
+      if (!index.data(Qt::DecorationRole).isNull()) room -= view->iconSize().width() + 4;
+      // A cell wider than the view is seen through the scroll bar; one that is narrower than
+      // its text shows it cut.
+      const bool cut = fm.horizontalAdvance(text) > room;
+      const bool hidden = cell.right() > view->viewport()->width() && !scrolls;
+      if (cut || hidden) out << text;
+      if (view->isExpanded(index)) walk(index);
+    }
+  };
+  walk(QModelIndex());
+  return out;
 }

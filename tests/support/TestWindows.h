@@ -1,10 +1,13 @@
 // Help for tests on real windows: showing one until it is active, answering a modal window,
-// clicking a link in a page, putting every window away, and a picture of a window for the eye.
+// clicking a link in a page, putting every window away, a picture of a window for the eye, and
+// what a window cuts off of its controls and entries.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
+class QTreeView;
 class QWidget;
 class WebBrowser;
 
@@ -21,4 +24,10 @@ class TestWindows {
   static void clickLink(WebBrowser* pane, const QString& text);
   // Deletes every registered window, then whatever waits for deletion.
   static void deleteAll();
+  // The designed controls (named, visible) of the window that reach outside its client area or
+  // outside the control that holds them, as "name x,y w x h"; empty when each one fits.
+  static QStringList controlsOutside(QWidget* w);
+  // The shown entries of the view whose text is wider than the cell that holds it, by the
+  // view's font, where the view cannot scroll to the rest; empty when each one fits.
+  static QStringList cutEntries(QTreeView* view);
 };

@@ -2,7 +2,10 @@
 // the links tree with its paging and lazy expansion, opening a node, and bad parameters.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -16,9 +19,11 @@
 #include "QStringPrinter.h"
 #include "QtTestApp.h"
 #include "TestHome.h"
+#include "TestWindows.h"
 #include "cWindows.h"
 #include "clsOptions.h"
 #include "frmChenDetails.h"
+#include "frmDocVersions.h"
 #include "modDateCode.h"
 
 namespace {
@@ -213,6 +218,57 @@ TEST_F(ArticleDetailsTest, LinksTreePagesExpandsAndOpens) {
   QTest::keyClick(w, Qt::Key_Escape);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(w.isNull());
+}
+
+TEST_F(ArticleDetailsTest, ItsOwnPopUpsKeepItOpenAndAnotherWindowClosesIt) {
+  QWidget other;
+  other.setWindowTitle(QStringLiteral("other"));
+  QPointer<frmChenDetails> w = open(QStringLiteral("Чл. 1|10|1"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == w; }));
+  // It opens with its first control focused, every control inside it.
+  EXPECT_EQ(QApplication::focusWidget(), w->cboHistory());
+  EXPECT_EQ(TestWindows::controlsOutside(w), QStringList());
+
+  // A click on the history and Alt+Down from the keyboard open its list; the window stays.
+  QComboBox* history = w->cboHistory();
+  QAbstractItemView* popup = history->view();
+  const std::function<void()> opens[] = {
+      [&] { QTest::mouseClick(history, Qt::LeftButton); },
+      [&] { QTest::keyClick(history, Qt::Key_Down, Qt::AltModifier); }};
+  for (const auto& openList : opens) {
+    openList();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      return popup->isVisible() &&
+             QGuiApplication::focusWindow() == popup->window()->windowHandle();
+    }));
+    QTest::keyClick(popup, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !popup->isVisible(); }));
+    ASSERT_TRUE(w) << "closed by its own list";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == w; }));
+    EXPECT_TRUE(w->isVisible());
+  }
+
+  // The links tree shows a long entry whole, scrolling if need be.
+  node(w->tvwPrepratki(), QStringLiteral("T100"))
+      ->setText(0, QStringLiteral("Закон за изменение и допълнение на Закона за данъците върху "
+                                  "доходите на физическите лица, обн. ДВ бр. 118 от 2005 г."));
+  EXPECT_EQ(TestWindows::cutEntries(w->tvwPrepratki()), QStringList());
+
+  // Another window of the program taking the activation closes it.
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &other; }));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(w.isNull());
+}
+
+TEST_F(ArticleDetailsTest, TheHistoryWindowHoldsItsControls) {
+  frmDocVersions h;
+  h.dvi = 11;
+  h.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&h));
+  EXPECT_GT(h.ListView1()->count(), 0);
+  EXPECT_EQ(TestWindows::controlsOutside(&h), QStringList());
 }
 
 TEST_F(ArticleDetailsTest, BadParametersAndArticlesWithoutLinks) {
