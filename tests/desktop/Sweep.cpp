@@ -331,17 +331,17 @@ constexpr int kMotifMinimize = 0x20;
 constexpr int kMotifMaximize = 0x40;
 
 // The decorations the window asks of the window manager through its Motif hints, as the bits of
-// the buttons it keeps.
+// the buttons it keeps; none where it gives no decorations.
 int motifDecorations(QWidget* w) {
   constexpr int all = 0x7e;
   auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x11 || !w->windowHandle()) return all;
+  if (!x11 || !w->windowHandle()) return 0;
   xcb_connection_t* c = x11->connection();
   const xcb_atom_t prop = atom(c, "_MOTIF_WM_HINTS");
   xcb_get_property_reply_t* r = xcb_get_property_reply(
       c, xcb_get_property(c, 0, xcb_window_t(w->winId()), prop, prop, 0, 5), nullptr);
-  if (!r) return all;
-  int out = all;
+  if (!r) return 0;
+  int out = 0;
   if (xcb_get_property_value_length(r) >= int(3 * sizeof(uint32_t))) {
     const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
     // Flag 2: the decorations are given; their bit 1 means all but those listed.
@@ -678,15 +678,17 @@ void Sweep::expectFrameButtons(QWidget* w, FrameButtons want) {
     if (fl & Qt::WindowMaximizeButtonHint) has |= FrameButtons::Maximize;
     how = QStringLiteral("its frame's flags");
   } else {
-    // The window manager draws the minimise and maximise buttons the Motif decorations leave
-    // (all of them when the window gives none) and offers the close the actions allow.
+    // What the window manager lets the user do (openbox keeps a button while its action is
+    // allowed), and the buttons the window's Motif decorations ask for where it gives them.
     const QStringList actions = allowedActions(w);
     const int decor = motifDecorations(w);
     if (actions.contains(QLatin1String("_NET_WM_ACTION_CLOSE"))) has |= FrameButtons::Close;
-    if (decor & kMotifMinimize) has |= FrameButtons::Minimize;
-    if (decor & kMotifMaximize) has |= FrameButtons::Maximize;
-    how = QStringLiteral("Motif decorations %1, actions ").arg(decor, 0, 16) +
-          actions.filter(QStringLiteral("CLOSE")).join(u' ');
+    if (actions.contains(QLatin1String("_NET_WM_ACTION_MINIMIZE")) || (decor & kMotifMinimize))
+      has |= FrameButtons::Minimize;
+    if (actions.contains(QLatin1String("_NET_WM_ACTION_MAXIMIZE_HORZ")) ||
+        actions.contains(QLatin1String("_NET_WM_ACTION_MAXIMIZE_VERT")) || (decor & kMotifMaximize))
+      has |= FrameButtons::Maximize;
+    how = QStringLiteral("Motif decorations %1, actions ").arg(decor, 0, 16) + actions.join(u' ');
   }
   static const struct {
     int bit;

@@ -1,7 +1,7 @@
 // The sweep over every window of the program at the screen size run-desktop.sh gave: the
 // reminder at start, the toolbar row, every window the menus, toolbar and windows' buttons open
-// (first those that need no document, then those of an open act), arranging the windows, and a
-// search started from a maximised act. Closing all and leaving are the last steps
+// that needs no document, an act's window, arranging the windows, a search started from the
+// maximised act, and every window of the act. Closing all and leaving are the last steps
 // (LastSteps_test.cpp).
 #include "Sweep.h"
 
@@ -353,7 +353,6 @@ QList<SweepWindow> ofADocument() {
     return t.last();
   };
   add("comparison", "frmDocVersionsComp", menu("mnuLinks", 0), "").ready = comparisonDone;
-  add("links-to", "frmToPrepratki", menu("mnuLinks", 1), "Xn");
   add("links-from", "frmPrepratki", menu("mnuLinks", 2), "nx").tabRound = true;
   add("history", "frmDocVersions", menu("mnuLinks", 3), "nx").tabRound = true;
   add("notes", "frmRemarks", menu("mnuDocument", 9), "nx").tabRound = true;
@@ -373,6 +372,8 @@ QList<SweepWindow> ofADocument() {
       "nx", true)
       .leave = {QStringLiteral("frmLichnaPapka")};
   add("page-setup", "frmPageSetup", menu("mnuFile", 7), "nx", true);
+  // Last of the act's windows: opening it has crashed the program (a label's paint) on a branch.
+  add("links-to", "frmToPrepratki", menu("mnuLinks", 1), "Xn");
   return t;
 }
 
@@ -438,14 +439,6 @@ TEST(Sweep, TheActsWindow) {
   Sweep::expectMaximiseAndRestore(d);
 }
 
-TEST(Sweep, EveryWindowOfAnAct) {
-  ASSERT_NE(act(), nullptr);
-  for (const SweepWindow& e : ofADocument()) {
-    Sweep::visit(e);
-    Desktop::expectAlive();
-  }
-}
-
 TEST(Sweep, ArrangingLeavesEveryWindowPainted) {
   ASSERT_NE(act(), nullptr);
   // A second document: the first title of the list the info window shows.
@@ -500,6 +493,14 @@ TEST(Sweep, ASearchFromAMaximisedActLeavesEveryWindowPainted) {
   Sweep::closeAll({QStringLiteral("frmResult"), QStringLiteral("frmSearch")});
   if (sub && sub->isMaximized()) sub->showNormal();
   Desktop::expectAlive();
+}
+
+TEST(Sweep, EveryWindowOfAnAct) {
+  ASSERT_NE(act(), nullptr);
+  for (const SweepWindow& e : ofADocument()) {
+    Sweep::visit(e);
+    Desktop::expectAlive();
+  }
 }
 
 }  // namespace
