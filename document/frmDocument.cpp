@@ -580,7 +580,16 @@ bool frmDocument::handleKey(QKeyEvent* event) {
 bool frmDocument::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type t = event->type();
   if (watched == TreeView1 || watched == cboVersion) {
-    if (t == QEvent::KeyPress) return handleKey(static_cast<QKeyEvent*>(event));
+    if (t == QEvent::KeyPress) {
+      auto* ke = static_cast<QKeyEvent*>(event);
+      // The version list opens from the keys as any list does (Alt+Down, Alt+Up, F4).
+      const bool opensList =
+          watched == cboVersion &&
+          (ke->key() == Qt::Key_F4 || ((ke->key() == Qt::Key_Down || ke->key() == Qt::Key_Up) &&
+                                       ke->modifiers() == Qt::AltModifier));
+      if (opensList) return false;
+      return handleKey(ke);
+    }
   } else if (watched == WebBrowser1) {
     if (t == QEvent::KeyPress) {
       // Plain typing in the page goes to the search window; the page keeps its moving keys.
