@@ -23,6 +23,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -419,6 +420,9 @@ QRect Sweep::workAreaOnScreen() {
 QRect Sweep::placeOf(QWidget* w) {
   QWidget* f = Desktop::frameOf(w);
   if (Desktop::subOf(w)) return QRect(f->mapToGlobal(QPoint(0, 0)), f->size());
+  // A window of its own has its place once the window manager has framed it.
+  if (!f->windowFlags().testFlag(Qt::FramelessWindowHint))
+    waitShort([f] { return f->frameGeometry() != f->geometry(); });
   return f->frameGeometry();
 }
 
@@ -453,7 +457,32 @@ void Sweep::clickToolbar(const QString& key) {
   QAction* a = bar->findChild<QAction*>(QStringLiteral("Toolbar1_") + key);
   ASSERT_NE(a, nullptr) << key.toStdString();
   QWidget* b = bar->widgetForAction(a);
-  ASSERT_TRUE(b && b->isVisible()) << key.toStdString();
+  if (!b || !b->isVisible()) {
+    // A narrow row puts the button in the list behind the toolbar's extension arrow.
+    auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    ASSERT_TRUE(more && more->isVisible())
+        << "the toolbar button " << key.toStdString() << " is neither shown nor in the list";
+    Desktop::click(more);
+    // The row of a main window unfolds with every button; another shows them in a list.
+    QMenu* list = nullptr;
+    ASSERT_TRUE(waitShort([&] {
+      for (QMenu* m : bar->findChildren<QMenu*>())
+        if (m->isVisible() && m->actions().contains(a)) list = m;
+      b = bar->widgetForAction(a);
+      return list != nullptr || (b && b->isVisible());
+    })) << "the toolbar's extension does not show " << key.toStdString();
+    if (!list) {
+      Desktop::click(b);
+      return;
+    }
+    const QRect place = list->actionGeometry(a);
+    QMouseEvent move(QEvent::MouseMove, QPointF(place.center()),
+                     QPointF(list->mapToGlobal(place.center())), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(list, &move);
+    Desktop::click(list, place.center());
+    return;
+  }
   // A click where the user sees the button: whatever lies there gets it.
   const QPoint at = b->rect().center();
   QWidget* hit = QApplication::widgetAt(b->mapToGlobal(at));
@@ -678,17 +707,22 @@ void Sweep::expectFrameButtons(QWidget* w, FrameButtons want) {
     if (fl & Qt::WindowMaximizeButtonHint) has |= FrameButtons::Maximize;
     how = QStringLiteral("its frame's flags");
   } else {
-    // What the window manager lets the user do (openbox keeps a button while its action is
-    // allowed), and the buttons the window's Motif decorations ask for where it gives them.
+    // The maximise button is the window manager's: it offers it while the window can be
+    // resized and its Motif decorations do not leave it out. Close and minimise are what the
+    // window asks for: openbox lets no hint take them away from a dialog.
     const QStringList actions = allowedActions(w);
     const int decor = motifDecorations(w);
-    if (actions.contains(QLatin1String("_NET_WM_ACTION_CLOSE"))) has |= FrameButtons::Close;
-    if (actions.contains(QLatin1String("_NET_WM_ACTION_MINIMIZE")) || (decor & kMotifMinimize))
-      has |= FrameButtons::Minimize;
+    const Qt::WindowFlags fl = w->windowFlags();
+    if ((fl & Qt::WindowCloseButtonHint) && actions.contains(QLatin1String("_NET_WM_ACTION_CLOSE")))
+      has |= FrameButtons::Close;
+    if (fl & Qt::WindowMinimizeButtonHint) has |= FrameButtons::Minimize;
     if (actions.contains(QLatin1String("_NET_WM_ACTION_MAXIMIZE_HORZ")) ||
         actions.contains(QLatin1String("_NET_WM_ACTION_MAXIMIZE_VERT")) || (decor & kMotifMaximize))
       has |= FrameButtons::Maximize;
-    how = QStringLiteral("Motif decorations %1, actions ").arg(decor, 0, 16) + actions.join(u' ');
+    how = QStringLiteral("flags %1, Motif decorations %2, actions ")
+              .arg(int(fl), 0, 16)
+              .arg(decor, 0, 16) +
+          actions.filter(QStringLiteral("MAXIMIZE")).join(u' ');
   }
   static const struct {
     int bit;
@@ -816,7 +850,11 @@ void Sweep::inspect(QWidget* w, const SweepWindow& e) {
   waitShort([w] { return Desktop::isActive(w); });
   Desktop::settle();
   expectFocusInside(w);
-  Desktop::expectShownNormalActive(w);
+  if (e.mayBeMaximised && Desktop::frameOf(w)->isMaximized()) {
+    EXPECT_TRUE(Desktop::isActive(w)) << nameOf(w) << " is not active";
+  } else {
+    Desktop::expectShownNormalActive(w);
+  }
   expectInWorkArea(w);
   expectControlsPlaced(w);
   expectTextsWhole(w);

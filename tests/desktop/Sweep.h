@@ -28,6 +28,8 @@ struct SweepWindow {
   std::function<void()> open;
   bool modal = false;
   FrameButtons frame;
+  // It may come maximised: a new child of a work area whose window is maximised does.
+  bool mayBeMaximised = false;
   // Tab goes round every control of the window and changes none of its lists.
   bool tabRound = false;
   // Each opening shows it at the same place (windows that open where the last one was closed).

@@ -479,6 +479,7 @@ TEST(Sweep, ASearchFromAMaximisedActLeavesEveryWindowPainted) {
   SweepWindow e;
   e.name = QStringLiteral("results-from-maximised");
   e.type = QStringLiteral("frmResult");
+  e.mayBeMaximised = true;
   Sweep::inspect(r, e);
   Sweep::expectAllPainted(QStringLiteral("a search from a maximised act"));
   // The work area paints again when the main window changes its size.
