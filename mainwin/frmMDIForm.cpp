@@ -58,6 +58,7 @@
 #include "modMain.h"
 #include "modMessage.h"
 #include "modRegistry.h"
+#include "modWindowSystem.h"
 
 const QColor frmMDIForm::kEventsWhite = QColor(0xff, 0xff, 0xff);
 const QColor frmMDIForm::kEventsRed = QColor(0xff, 0x80, 0x80);
@@ -998,20 +999,10 @@ void frmMDIForm::showWindow(QWidget* w, bool focus) {
   if (auto* sub = qobject_cast<QMdiSubWindow*>(f)) m_mdi->setActiveSubWindow(sub);
   if (focus) {
     w->activateWindow();
-    // The keys go to a control of the window: the one that had them last, else the first one
-    // the Tab order reaches; the window itself only when it has none.
-    QWidget* target = w->focusWidget();
-    if (!target || target == w) target = firstControl(w);
+    // The keys go to a control of the window; to the window itself only when it has none.
+    QWidget* target = controlForKeys(w);
     (target ? target : w)->setFocus(Qt::OtherFocusReason);
   }
-}
-
-QWidget* frmMDIForm::firstControl(QWidget* w) {
-  for (QWidget* c = w->nextInFocusChain(); c && c != w; c = c->nextInFocusChain()) {
-    if (!w->isAncestorOf(c)) continue;
-    if (c->isVisibleTo(w) && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus)) return c;
-  }
-  return nullptr;
 }
 
 QWidget* frmMDIForm::showTool(const QString& typeName, bool focus) {

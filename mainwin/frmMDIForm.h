@@ -140,8 +140,6 @@ class frmMDIForm : public QMainWindow, public IMainForm {
   QWidget* activeDocument() const;
   QWidget* showTool(const QString& typeName, bool focus = true);
   void showWindow(QWidget* w, bool focus);
-  // The first control of the window that Tab reaches, or null.
-  static QWidget* firstControl(QWidget* w);
   void unloadWindow(QWidget* w);
   bool isOpen(QWidget* w) const;
   QList<QWidget*> openWindows() const;
