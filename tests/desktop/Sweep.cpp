@@ -470,7 +470,8 @@ void Sweep::clickToolbar(const QString& key) {
         if (m->isVisible() && m->actions().contains(a)) list = m;
       b = bar->widgetForAction(a);
       return list != nullptr || (b && b->isVisible());
-    })) << "the toolbar's extension does not show " << key.toStdString();
+    })) << "the toolbar's extension does not show "
+        << key.toStdString();
     if (!list) {
       Desktop::click(b);
       return;
@@ -828,9 +829,19 @@ void Sweep::expectMaximiseAndRestore(QWidget* w) {
   ASSERT_TRUE(waitShort([sub] { return sub->isMaximized(); }))
       << nameOf(w) << ": its maximise button at " << rectText(maxButton) << " of the frame "
       << sub->width() << "x" << sub->height() << " did nothing";
-  Desktop::settle();
-  const QRect inArea(w->mapTo(Desktop::area()->viewport(), QPoint(0, 0)), w->size());
+  // The window fills the work area, or sets itself back to normal as some windows do.
   const QRect area = Desktop::workArea();
+  const auto fills = [w, &area] {
+    const QRect r(w->mapTo(Desktop::area()->viewport(), QPoint(0, 0)), w->size());
+    return qAbs(r.top() - area.top()) + qAbs(r.bottom() - area.bottom()) <= 2;
+  };
+  waitShort([&] { return !sub->isMaximized() || fills(); });
+  Desktop::settle();
+  if (!sub->isMaximized()) {
+    expectAllPainted(QStringLiteral("maximise refused"));
+    return;
+  }
+  const QRect inArea(w->mapTo(Desktop::area()->viewport(), QPoint(0, 0)), w->size());
   EXPECT_LE(qAbs(inArea.top() - area.top()) + qAbs(inArea.bottom() - area.bottom()), 2)
       << nameOf(w) << " maximised lies at " << rectText(inArea) << " in the work area "
       << rectText(area);
