@@ -16,9 +16,9 @@
 #include "IMainForm.h"
 #include "ModStaticOptions.h"
 #include "Twips.h"
-#include "cStoredPlace.h"
 #include "cDBMul.h"
 #include "cPageLink.h"
+#include "cStoredPlace.h"
 #include "cWindows.h"
 #include "clsFontDialog.h"
 #include "clsOptions.h"
@@ -418,6 +418,7 @@ bool frmToPrepratki::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmToPrepratki::beforeUnload() {
-  cStoredPlace::save(this, QStringLiteral("ToPrepratki_WidTH"), QStringLiteral("ToPrepratki_HEIGHT"),
-                     QStringLiteral("ToPrepratki_TOP"), QStringLiteral("ToPrepratki_LEFT"));
+  cStoredPlace::save(this, QStringLiteral("ToPrepratki_WidTH"),
+                     QStringLiteral("ToPrepratki_HEIGHT"), QStringLiteral("ToPrepratki_TOP"),
+                     QStringLiteral("ToPrepratki_LEFT"));
 }

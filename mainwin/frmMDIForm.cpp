@@ -534,14 +534,12 @@ void frmMDIForm::placeIndicators() {
   m_cmdEvents->move(Twips::toPx(widthTw - eventsW - 160) + toBar, Twips::toPx(55));
   static const int offsets[] = {181, 135, 89, 43};
   for (int i = 0; i < 4; ++i) {
-    m_cmdNav[i]->move(
-        Twips::toPx(widthTw - eventsW - 380 - Twips::kPerPixel * offsets[i]) + toBar,
-        Twips::toPx(55));
+    m_cmdNav[i]->move(Twips::toPx(widthTw - eventsW - 380 - Twips::kPerPixel * offsets[i]) + toBar,
+                      Twips::toPx(55));
   }
   const int navLeft = Twips::fromPx(m_cmdNav[0]->x() - toBar);
-  m_frmHoliday->move(
-      Twips::toPx(navLeft - Twips::fromPx(m_frmHoliday->width()) - 40) + toBar,
-      m_frmHoliday->y());
+  m_frmHoliday->move(Twips::toPx(navLeft - Twips::fromPx(m_frmHoliday->width()) - 40) + toBar,
+                     m_frmHoliday->y());
   m_lblHoliday->move(Twips::toPx(30), m_lblHoliday->y());
   // The part is as wide as its leftmost shown indicator needs; the buttons take the rest.
   int room = 0;
@@ -794,11 +792,10 @@ void frmMDIForm::setButtonPicture(const QString& key, bool available) {
 }
 
 void frmMDIForm::setProfile(bool bDocumentActive) {
-  // The flags come from the active child of the work area: a window of its own that opened a
+  // The flags come from the current child of the work area: a window of its own that opened a
   // document (the new documents list) stays the program's active window meanwhile.
-  QMdiSubWindow* activeSub = m_mdi->activeSubWindow();
-  QWidget* active =
-      activeSub && isOpen(activeSub->widget()) ? activeSub->widget() : activeForm();
+  QMdiSubWindow* activeSub = m_mdi->currentSubWindow();
+  QWidget* active = activeSub && isOpen(activeSub->widget()) ? activeSub->widget() : activeForm();
   if (active && isMinimizedWin(active)) bDocumentActive = false;
   const bool version =
       active && cWindows::tag(active).startsWith(QLatin1Char('V')) && typeOf(active) != kInfo;

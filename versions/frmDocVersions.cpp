@@ -20,9 +20,9 @@
 #include "ModStaticOptions.h"
 #include "Twips.h"
 #include "cDBMul.h"
+#include "cStoredPlace.h"
 #include "cVersionTexts.h"
 #include "cWindows.h"
-#include "cStoredPlace.h"
 #include "clsOptions.h"
 #include "frmDocVersionsComp.h"
 

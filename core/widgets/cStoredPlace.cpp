@@ -53,7 +53,9 @@ bool awaitsFrame(const QWidget* w) {
 // Puts the frame where it was asked for once the window manager has framed the window.
 class FrameCorrection : public QObject {
  public:
+  static constexpr const char* kName = "mrvFrameCorrection";
   FrameCorrection(QWidget* frame, QPoint at) : QObject(frame), m_at(at) {
+    setObjectName(QLatin1String(kName));
     frame->installEventFilter(this);
   }
   void retarget(QPoint at) { m_at = at; }
@@ -96,11 +98,12 @@ void placeOuter(QWidget* frame, QPoint at) {
   // The inside goes where the frame that is still to come leaves it; the frame is checked when
   // it has come.
   const QMargins m = lastFrame();
-  frame->move(at); Q_UNUSED(m);
-  if (auto* pending = frame->findChild<FrameCorrection*>(QString(), Qt::FindDirectChildrenOnly))
-    pending->retarget(at);
+  frame->setGeometry(QRect(at + QPoint(m.left(), m.top()), frame->size()));
+  if (auto* pending =
+          frame->findChild<QObject*>(FrameCorrection::kName, Qt::FindDirectChildrenOnly))
+    static_cast<FrameCorrection*>(pending)->retarget(at);
   else
-    ; // new FrameCorrection(frame, at);
+    new FrameCorrection(frame, at);
 }
 
 }  // namespace

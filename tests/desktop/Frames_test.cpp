@@ -49,8 +49,7 @@ bool listACategory() {
   tree->scrollToItem(leaf);
   Desktop::settle();
   Desktop::click(tree->viewport(), tree->visualItemRect(leaf).center());
-  return Desktop::waitFor(
-      [] { return !Desktop::links(info()->wbInfo(), "loadver=").isEmpty(); });
+  return Desktop::waitFor([] { return !Desktop::links(info()->wbInfo(), "loadver=").isEmpty(); });
 }
 
 // Opens the act of the `n`th title of the listed category; the new window once its page stands.
@@ -124,8 +123,8 @@ void expectAreaPaints(const QString& what) {
 void expectPageSpans(frmDocument* d) {
   const int treeW = d->TreeView1->isHidden() ? 0 : d->TreeView1->width();
   EXPECT_NEAR(d->WebBrowser1->x() + d->WebBrowser1->width(), d->width() + 1, 2)
-      << "the page keeps the width of " << d->WebBrowser1->width() << " in a window "
-      << d->width() << " wide (tree " << treeW << ")";
+      << "the page keeps the width of " << d->WebBrowser1->width() << " in a window " << d->width()
+      << " wide (tree " << treeW << ")";
   EXPECT_EQ(d->WebBrowser1->height(), d->height());
 }
 
@@ -138,8 +137,12 @@ void pressCtrl(Qt::Key key) {
   QTest::keyClick(target, key, Qt::ControlModifier);
 }
 
+frmDocument* activateAnAct();
+
 TEST(Frames, ASearchFromAMaximisedDocumentLeavesEveryWindowPainted) {
-  frmDocument* d = openTitle(0);
+  // An act open from the earlier steps, else one opened now.
+  frmDocument* d = activateAnAct();
+  if (!d) d = openTitle(0);
   ASSERT_NE(d, nullptr) << "no document opened";
   QMdiSubWindow* sub = Desktop::subOf(d);
   sub->showMaximized();
@@ -255,25 +258,35 @@ TEST(Frames, WindowsOpenInsideTheWorkAreaWhereTheyWereClosed) {
       if (QLatin1String(c.menu) == QLatin1String("mnuLinks")) {
         ASSERT_NE(activateAnAct(), nullptr);
       }
-      QWidget* w = Desktop::openFromMenu(QString::fromLatin1(c.menu), c.item,
-                                         QString::fromLatin1(c.type));
+      const QList<QWidget*> before = Desktop::windows(QString::fromLatin1(c.type));
+      QWidget* w =
+          Desktop::openFromMenu(QString::fromLatin1(c.menu), c.item, QString::fromLatin1(c.type));
       ASSERT_NE(w, nullptr) << "did not open";
       Desktop::settle();
       places << placeOf(w);
       EXPECT_TRUE(insideWorkArea(w))
-          << "at " << places.last().x() << "," << places.last().y() << " "
-          << places.last().width() << "x" << places.last().height() << ", outside the work area";
-      if (round == 0 && c.designed.x() >= 0) {
-        EXPECT_EQ(places.last().topLeft(), Twips::toPx(c.designed)) << "not at its designed place";
+          << "at " << places.last().x() << "," << places.last().y() << " " << places.last().width()
+          << "x" << places.last().height() << ", outside the work area";
+      // A new window opens at its designed place; one brought forward stays where it was, and
+      // one that opens while the work area shows its windows maximised is maximised too.
+      if (round == 0 && c.designed.x() >= 0 && !before.contains(w) &&
+          !Desktop::frameOf(w)->isMaximized()) {
+        EXPECT_EQ(places.last().topLeft(), Twips::toPx(c.designed))
+            << "not at its designed place; maximised " << Desktop::frameOf(w)->isMaximized()
+            << ", minimised " << Desktop::frameOf(w)->isMinimized() << ", size "
+            << places.last().width() << "x" << places.last().height();
       }
       if (round == 0) Desktop::shot(QStringLiteral("frames-place-%1").arg(QLatin1String(c.type)));
       QPointer<QWidget> guard(w);
       Desktop::closeWindow(w);
-      Desktop::waitFor([guard] { return !guard || guard->property("mrvUnloaded").toBool() ||
-                                        !Desktop::frameOf(guard)->isVisible(); });
+      Desktop::waitFor([guard] {
+        return !guard || guard->property("mrvUnloaded").toBool() ||
+               !Desktop::frameOf(guard)->isVisible();
+      });
       Desktop::settle();
     }
-    EXPECT_EQ(places.value(1).topLeft(), places.value(0).topLeft()) << "moved on the second opening";
+    EXPECT_EQ(places.value(1).topLeft(), places.value(0).topLeft())
+        << "moved on the second opening";
     EXPECT_EQ(places.value(2).topLeft(), places.value(0).topLeft()) << "moved on the third opening";
   }
   Desktop::expectAlive();

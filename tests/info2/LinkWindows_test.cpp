@@ -2,6 +2,7 @@
 // geometry of the links-to window.
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -124,7 +125,8 @@ TEST_F(LinksToTest, FirstOpenOnAFreshUserDatabaseStoresItsGeometry) {
   again->dvi = 21;
   ASSERT_TRUE(again->Form_Load());
   EXPECT_EQ(again->width(), 40005 / 15);
-  EXPECT_EQ(again->x(), -500 / 15);
+  // A place left of the screen comes back inside it.
+  EXPECT_EQ(again->frameGeometry().x(), again->screen()->availableGeometry().x());
   delete again;
 }
 

@@ -325,10 +325,11 @@ TEST_F(MainWindowTest, AnActOpenedFromAToolWindowMakesTheLinksCommandsAvailable)
   auto* tool = new QDialog(main);
   tool->setObjectName("frmNewStuff");
   cWindows::add(tool);
-  tool->show();
-  tool->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(tool));
   openDocument("V5");
+  tool->show();
+  QApplication::setActiveWindow(tool);
+  ASSERT_EQ(QApplication::activeWindow(), tool);
+  // The act's build ends in this call.
   main->setProfile(true);
   for (int i = 0; i <= 3; ++i) EXPECT_TRUE(main->menuItem("mnuLinks", i)->isEnabled()) << i;
   EXPECT_EQ(main->buttonPicture("Compare"), "Compare");
