@@ -87,7 +87,7 @@ QWidget* Desktop::activeChild() {
 QList<QWidget*> Desktop::windows(const QString& type) {
   QList<QWidget*> out;
   for (QWidget* w : cWindows::all()) {
-    if (typeOf(w) == type && !w->property("mrvUnloaded").toBool()) out << w;
+    if (typeOf(w) == type && !cWindows::isUnloaded(w)) out << w;
   }
   return out;
 }

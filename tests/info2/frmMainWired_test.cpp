@@ -171,6 +171,21 @@ TEST_F(WiredInfoWindowTest, CategoryTitlesPageButtonsAndATitleOpened) {
     EXPECT_EQ(links->dvi, 11);
     EXPECT_EQ(links->myId, opened);
   }
+
+  // A document opened from the links window has the act's window as its parent in the history.
+  auto* from = qobject_cast<frmPrepratki*>(cWindows::find(QStringLiteral("frmPrepratki")));
+  ASSERT_TRUE(from);
+  QTreeWidgetItem* first = nullptr;
+  for (QTreeWidgetItemIterator it(from->tvwPrepratki()); *it && !first; ++it)
+    if ((*it)->parent()) first = *it;
+  ASSERT_TRUE(first) << "the act links to no document";
+  const qsizetype before = cWindows::findAll(QStringLiteral("frmDocument")).size();
+  from->openLinkNode(first);
+  QCoreApplication::processEvents();
+  const QList<QWidget*> docs = cWindows::findAll(QStringLiteral("frmDocument"));
+  ASSERT_GT(docs.size(), before) << first->text(0).toStdString();
+  auto* child = qobject_cast<frmDocument*>(docs.last());
+  EXPECT_EQ(child->myPId, opened);
 }
 
 }  // namespace

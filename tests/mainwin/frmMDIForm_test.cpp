@@ -392,9 +392,9 @@ TEST_F(MainWindowTest, LinksWindowsAreFoundAgainAndWindowsGoWithTheirDocument) {
   main->restoreChildrenOf(v5);
   EXPECT_FALSE(links->parentWidget()->isMinimized());
   main->killChildrenOf(v5);
-  EXPECT_TRUE(links->property("mrvUnloaded").toBool());
-  EXPECT_FALSE(other->property("mrvUnloaded").toBool());
-  EXPECT_FALSE(d5->property("mrvUnloaded").toBool());
+  EXPECT_TRUE(cWindows::isUnloaded(links));
+  EXPECT_FALSE(cWindows::isUnloaded(other));
+  EXPECT_FALSE(cWindows::isUnloaded(d5));
 }
 
 TEST_F(MainWindowTest, HelpWithADocumentOpenBringsTheInfoWindowForward) {
@@ -426,7 +426,7 @@ TEST_F(MainWindowTest, CloseAllLeavesTheMainInfoAndSearchWindows) {
   main->mnuWindows_Click(3);
   QStringList left;
   for (QWidget* w : cWindows::all()) {
-    if (!w->property("mrvUnloaded").toBool()) left << w->metaObject()->className();
+    if (!cWindows::isUnloaded(w)) left << w->metaObject()->className();
   }
   left.sort();
   EXPECT_EQ(left, QStringList({"frmMDIForm", "frmMain", "frmSearch"}));

@@ -57,7 +57,7 @@ class MainWalk : public MainWinFixture {
   static bool shown(const char* type) {
     return QTest::qWaitFor([type] {
       QWidget* w = cWindows::find(QLatin1String(type));
-      if (!w || w->property("mrvUnloaded").toBool()) return false;
+      if (!w || cWindows::isUnloaded(w)) return false;
       auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
       return w->isVisible() && (!sub || sub->isVisible());
     });

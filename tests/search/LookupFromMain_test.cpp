@@ -104,7 +104,7 @@ INSERT INTO dc VALUES (3, 1);
   }
   QWidget* documentWindow(const QString& tag) {
     for (QWidget* w : cWindows::findAll(QStringLiteral("frmDocument")))
-      if (cWindows::tag(w) == tag && !w->property("mrvUnloaded").toBool()) return w;
+      if (cWindows::tag(w) == tag && !cWindows::isUnloaded(w)) return w;
     return nullptr;
   }
   // The window stands inside the screen or the work area, at least at its design size.

@@ -2,9 +2,9 @@
 // the links tree with its paging and lazy expansion, opening a node, and bad parameters.
 #include <gtest/gtest.h>
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -229,21 +229,28 @@ TEST_F(ArticleDetailsTest, ItsOwnPopUpsKeepItOpenAndAnotherWindowClosesIt) {
   EXPECT_EQ(QApplication::focusWidget(), w->cboHistory());
   EXPECT_EQ(TestWindows::controlsOutside(w), QStringList());
 
-  // A click on the history and Alt+Down from the keyboard open its list; the window stays.
+  // A click on the history, Alt+Down from the keyboard and a right click on the text open the
+  // window's own pop-ups (the history's list, the text's menu); the window stays.
   QComboBox* history = w->cboHistory();
-  QAbstractItemView* popup = history->view();
   const std::function<void()> opens[] = {
       [&] { QTest::mouseClick(history, Qt::LeftButton); },
-      [&] { QTest::keyClick(history, Qt::Key_Down, Qt::AltModifier); }};
-  for (const auto& openList : opens) {
-    openList();
+      [&] { QTest::keyClick(history, Qt::Key_Down, Qt::AltModifier); },
+      [&] {
+        QWidget* text = w->Text1()->viewport();
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, text->rect().center(),
+                               text->mapToGlobal(text->rect().center()));
+        QApplication::sendEvent(text, &menu);
+      }};
+  for (const auto& openPopup : opens) {
+    openPopup();
+    QWidget* popup = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
-      return popup->isVisible() &&
-             QGuiApplication::focusWindow() == popup->window()->windowHandle();
+      popup = QApplication::activePopupWidget();
+      return popup && popup->isVisible() && QGuiApplication::focusWindow() == popup->windowHandle();
     }));
     QTest::keyClick(popup, Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !popup->isVisible(); }));
-    ASSERT_TRUE(w) << "closed by its own list";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activePopupWidget(); }));
+    ASSERT_TRUE(w) << "closed by its own pop-up";
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == w; }));
     EXPECT_TRUE(w->isVisible());
   }
