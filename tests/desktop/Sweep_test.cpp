@@ -371,7 +371,8 @@ QList<SweepWindow> ofADocument() {
              }),
       "nx", true)
       .leave = {QStringLiteral("frmLichnaPapka")};
-  add("page-setup", "frmPageSetup", menu("mnuFile", 7), "nx", true);
+  // The browser's own page-setup dialog: no Part gives its frame.
+  add("page-setup", "frmPageSetup", menu("mnuFile", 7), "", true);
   // Last of the act's windows: opening it has crashed the program (a label's paint) on a branch.
   add("links-to", "frmToPrepratki", menu("mnuLinks", 1), "Xn");
   return t;
