@@ -863,6 +863,12 @@ void Sweep::inspect(QWidget* w, const SweepWindow& e) {
   expectFocusInside(w);
   if (e.mayBeMaximised && Desktop::frameOf(w)->isMaximized()) {
     EXPECT_TRUE(Desktop::isActive(w)) << nameOf(w) << " is not active";
+    // Maximised, it fills the work area.
+    const QRect r(w->mapTo(Desktop::area()->viewport(), QPoint(0, 0)), w->size());
+    const QRect area = Desktop::workArea();
+    EXPECT_TRUE(r.adjusted(-2, -2, 2, 2).contains(area))
+        << nameOf(w) << " is maximised but lies at " << rectText(r) << " in the work area "
+        << rectText(area);
   } else {
     Desktop::expectShownNormalActive(w);
   }
