@@ -125,7 +125,9 @@ frmCalculatori::frmCalculatori(QWidget* parent) : QWidget(parent) {
   resize(Twips::toPx(
       QSize(kOuterWidthTw - 2 * FormDesign::kBorderTw, FormDesign::clientHeight(kOuterHeightTw))));
 
-  List1 = FormDesign::add<QListWidget>(this, "List1", 120, 60, 8715, 1035);
+  // The list ends where the calculators' frames begin (1020): the design's 1035 would run 75
+  // twips under them and hide its own lower edge.
+  List1 = FormDesign::add<QListWidget>(this, "List1", 120, 60, 8715, 960);
   List1->installEventFilter(this);
   for (const char* t : kListTexts) List1->addItem(u8(t));
   // The line lies behind the list, as drawn lines lie behind controls.

@@ -49,10 +49,12 @@
 #include "modCommon.h"
 #include "modDateCode.h"
 #include "modDocLookups.h"
+#include "modListView.h"
 #include "modLocalFind.h"
 #include "modMessage.h"
 #include "modPageSetup.h"
 #include "modRegistry.h"
+#include "modWindowSystem.h"
 
 namespace {
 
@@ -98,6 +100,8 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent) {
   WebBrowser2->hide();
   TreeView1 = FormDesign::add<QTreeWidget>(this, "TreeView1", 0, 660, 2505, 9675);
   TreeView1->setHeaderHidden(true);
+  // A long heading shows whole: the column takes the longest entry and the tree scrolls.
+  fitColumnToEntries(TreeView1);
   TreeView1->setAccessibleName(QStringLiteral("Съдържание на документа"));
   cboVersion = FormDesign::add<QComboBox>(this, "cboVersion", 0, 300, 2505, 345);
   cboVersion->setEditable(false);
@@ -217,6 +221,8 @@ void frmDocument::showWindow(QWidget* window) {
     if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
   }
   window->show();
+  // The keys go to a control of the new window, not to the window itself.
+  if (QWidget* keys = controlForKeys(window)) keys->setFocus();
 }
 
 void frmDocument::bringForward(QWidget* window, bool restoreMinimised) {
@@ -230,7 +236,8 @@ void frmDocument::bringForward(QWidget* window, bool restoreMinimised) {
     window->raise();
     window->activateWindow();
   }
-  window->setFocus();
+  QWidget* keys = controlForKeys(window);
+  (keys ? keys : window)->setFocus();
 }
 
 void frmDocument::onActivate() {
@@ -580,7 +587,16 @@ bool frmDocument::handleKey(QKeyEvent* event) {
 bool frmDocument::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type t = event->type();
   if (watched == TreeView1 || watched == cboVersion) {
-    if (t == QEvent::KeyPress) return handleKey(static_cast<QKeyEvent*>(event));
+    if (t == QEvent::KeyPress) {
+      auto* ke = static_cast<QKeyEvent*>(event);
+      // The version list opens from the keys as any list does (Alt+Down, Alt+Up, F4).
+      const bool opensList =
+          watched == cboVersion &&
+          (ke->key() == Qt::Key_F4 || ((ke->key() == Qt::Key_Down || ke->key() == Qt::Key_Up) &&
+                                       ke->modifiers() == Qt::AltModifier));
+      if (opensList) return false;
+      return handleKey(ke);
+    }
   } else if (watched == WebBrowser1) {
     if (t == QEvent::KeyPress) {
       // Plain typing in the page goes to the search window; the page keeps its moving keys.

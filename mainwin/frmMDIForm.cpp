@@ -58,6 +58,7 @@
 #include "modMain.h"
 #include "modMessage.h"
 #include "modRegistry.h"
+#include "modWindowSystem.h"
 
 const QColor frmMDIForm::kEventsWhite = QColor(0xff, 0xff, 0xff);
 const QColor frmMDIForm::kEventsRed = QColor(0xff, 0x80, 0x80);
@@ -995,7 +996,9 @@ void frmMDIForm::showWindow(QWidget* w, bool focus) {
   if (auto* sub = qobject_cast<QMdiSubWindow*>(f)) m_mdi->setActiveSubWindow(sub);
   if (focus) {
     w->activateWindow();
-    w->setFocus();
+    // The keys go to a control of the window; to the window itself only when it has none.
+    QWidget* target = controlForKeys(w);
+    (target ? target : w)->setFocus(Qt::OtherFocusReason);
   }
 }
 

@@ -281,7 +281,11 @@ void frmDVView::findInActivePane() {
 }
 
 bool frmDVView::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event))) return true;
+  // A combo's open list has the keys for itself: its Esc closes the list, not the window.
+  auto* target = qobject_cast<QWidget*>(watched);
+  const bool inPopup = target && target->window()->windowType() == Qt::Popup;
+  if (event->type() == QEvent::KeyPress && !inPopup && handleKey(static_cast<QKeyEvent*>(event)))
+    return true;
   return cLookupChild::eventFilter(watched, event);
 }
 

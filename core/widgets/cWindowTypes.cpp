@@ -19,6 +19,12 @@ void cWindowTypes::remove(const QString& typeName) { makers().remove(typeName); 
 
 bool cWindowTypes::has(const QString& typeName) { return makers().contains(typeName); }
 
+QStringList cWindowTypes::names() {
+  QStringList out = makers().keys();
+  out.sort();
+  return out;
+}
+
 QWidget* cWindowTypes::create(const QString& typeName) {
   const auto it = makers().constFind(typeName);
   if (it == makers().constEnd() || !*it) return nullptr;

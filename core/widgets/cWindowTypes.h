@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -15,6 +16,8 @@ class cWindowTypes {
   static void add(const QString& typeName, Maker maker);
   static void remove(const QString& typeName);
   static bool has(const QString& typeName);
+  // The registered type names, sorted.
+  static QStringList names();
   // A new window of the type, or null when no maker is registered.
   static QWidget* create(const QString& typeName);
 };

@@ -58,3 +58,15 @@ void unloadChildWindow(QWidget* window) {
     window->deleteLater();
   }
 }
+
+QWidget* controlForKeys(QWidget* window) {
+  if (!window) return nullptr;
+  QWidget* last = window->focusWidget();
+  if (last && last != window && window->isAncestorOf(last) && last->isVisibleTo(window))
+    return last;
+  for (QWidget* c = window->nextInFocusChain(); c && c != window; c = c->nextInFocusChain()) {
+    if (!window->isAncestorOf(c)) continue;
+    if (c->isVisibleTo(window) && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus)) return c;
+  }
+  return nullptr;
+}

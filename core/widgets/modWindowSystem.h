@@ -18,3 +18,6 @@ QString getMyDocumentsFolder();
 // Unloads a window: hidden at once, and deleted with its frame in the work area once the events
 // under way are through (code of the window may still be on the stack).
 void unloadChildWindow(QWidget* window);
+// The control of the window that should have the keys when it comes forward: the one that had
+// them last, else the first one the Tab order reaches; null when it has none.
+QWidget* controlForKeys(QWidget* window);

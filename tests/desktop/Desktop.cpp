@@ -345,7 +345,11 @@ void Desktop::expectUsable(QWidget* w) {
 void Desktop::shot(const QString& step) {
   static int n = 0;
   const QString dir = QStringLiteral(MRV_BINARY_DIR "/desktop-shots");
-  if (n == 0) QDir(dir).removeRecursively();
+  // The walk's own pictures go; the sweeps' folders beside them stay.
+  if (n == 0) {
+    QDir old(dir);
+    for (const QString& f : old.entryList({QStringLiteral("*.png")}, QDir::Files)) old.remove(f);
+  }
   QDir().mkpath(dir);
   // Let what the step changed paint first.
   QApplication::processEvents();

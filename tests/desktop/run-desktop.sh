@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the desktop suite on an X server and a window manager of its own, in a folder of its own
-# (configuration, one-copy guard), and ends both when the suite has ended.
+# (configuration, one-copy guard), and ends both when the suite has ended. MRV_SCREEN gives the
+# screen's size (WIDTHxHEIGHT, 1280x1024 when unset).
 set -uo pipefail
 suite=$1
 shift
@@ -17,7 +18,9 @@ cleanup() {
 trap cleanup EXIT
 mkfifo "$work/display" "$work/wm"
 # Xvfb picks a free display and writes its number once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+screen=${MRV_SCREEN:-1280x1024}
+[[ $screen =~ ^[0-9]+x[0-9]+$ ]] || { echo "MRV_SCREEN=$screen is not WIDTHxHEIGHT"; exit 1; }
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
 read -r display <"$work/display" || { cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=":$display"

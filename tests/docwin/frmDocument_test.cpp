@@ -201,6 +201,11 @@ TEST(PageLinks, AreReadAndCheckedBeforeUse) {
   }
 }
 
+// Where a row shows in the tree: a long heading's row reaches past the tree's edge.
+QPoint seen(QTreeWidget* tree, QTreeWidgetItem* item) {
+  return (tree->visualItemRect(item) & tree->viewport()->rect()).center();
+}
+
 TEST_F(DocumentWindow, TreeClicksScrollAndOtherButtonsKeepTheSelection) {
   frmDocument* w = open(3, "1");
   ASSERT_NE(w, nullptr);
@@ -216,7 +221,7 @@ TEST_F(DocumentWindow, TreeClicksScrollAndOtherButtonsKeepTheSelection) {
   tree->scrollToItem(last);
   settle();
 
-  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(last).center());
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, seen(tree, last));
   settle();
   EXPECT_EQ(tree->currentItem(), last);
   const int scrolled = w->WebBrowser1->verticalScrollBar()->value();
@@ -224,12 +229,12 @@ TEST_F(DocumentWindow, TreeClicksScrollAndOtherButtonsKeepTheSelection) {
 
   tree->scrollToItem(root);
   settle();
-  QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, tree->visualItemRect(root).center());
+  QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, seen(tree, root));
   settle();
   EXPECT_EQ(tree->currentItem(), last);
   EXPECT_EQ(w->WebBrowser1->verticalScrollBar()->value(), scrolled);
 
-  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(root).center());
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, seen(tree, root));
   settle();
   EXPECT_EQ(w->WebBrowser1->verticalScrollBar()->value(), 0);
 }
