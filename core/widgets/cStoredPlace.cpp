@@ -151,60 +151,6 @@ void cStoredPlace::keepOnScreen(QWidget* frame) {
   if (x != box.left() || y != box.top()) placeOuter(frame, QPoint(x, y));
 }
 
-void cStoredPlace::keepUncovered(QWidget* frame, const QRect& mustShow) {
-  QWidget* area = frame->parentWidget();
-  if (frame->isWindow() || !area) return;
-  // The program's other windows over the work area, in its coordinates.
-  QList<QRect> covers;
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (!top->isVisible() || top->isMinimized() || top == frame->window()) continue;
-    const Qt::WindowType type = top->windowType();
-    if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen) continue;
-    const QRect outer = top->frameGeometry();
-    covers << QRect(area->mapFromGlobal(outer.topLeft()), outer.size());
-  }
-  const QRect room = area->rect();
-  const QSize size = frame->size();
-  const auto uncovered = [&covers](const QRect& r) {
-    for (const QRect& c : covers)
-      if (c.intersects(r)) return false;
-    return true;
-  };
-  // Places beside each covering window and in the corners of the work area.
-  QList<QPoint> places = {frame->pos(),
-                          room.topLeft(),
-                          {room.right() + 1 - size.width(), room.top()},
-                          {room.left(), room.bottom() + 1 - size.height()},
-                          {room.right() + 1 - size.width(), room.bottom() + 1 - size.height()}};
-  for (const QRect& c : covers) {
-    const QList<int> xs = {frame->x(), room.left(), room.right() + 1 - size.width(),
-                           c.left() - size.width(), c.right() + 1};
-    const QList<int> ys = {frame->y(),
-                           room.top(),
-                           room.bottom() + 1 - size.height(),
-                           c.top() - size.height(),
-                           c.bottom() + 1,
-                           c.top() - mustShow.bottom() - 1,
-                           c.bottom() + 1 - mustShow.top()};
-    for (int x : xs)
-      for (int y : ys) places << QPoint(x, y);
-  }
-  const auto distance = [frame](const QPoint& p) { return (p - frame->pos()).manhattanLength(); };
-  for (const bool whole : {true, false}) {
-    std::optional<QPoint> best;
-    for (const QPoint& p : places) {
-      const QRect r(p, size);
-      if (!room.contains(r)) continue;
-      if (!uncovered(whole ? r : mustShow.translated(p))) continue;
-      if (!best || distance(p) < distance(*best)) best = p;
-    }
-    if (best) {
-      if (*best != frame->pos()) frame->move(*best);
-      return;
-    }
-  }
-}
-
 void cStoredPlace::fitInside(QWidget* frame) {
   const QRect area = room(frame);
   if (area.isEmpty() || frame->isMaximized() || frame->isMinimized()) return;

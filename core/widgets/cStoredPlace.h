@@ -24,10 +24,6 @@ class cStoredPlace {
   static QRect outer(const QWidget* frame);
   // Moves the frame back inside its room; one larger than the room keeps its top-left corner in.
   static void keepOnScreen(QWidget* frame);
-  // Moves a child frame of the work area, inside it, to the nearest place that no other window
-  // of the program covers; where there is none, to the nearest place where `mustShow` (in the
-  // frame's coordinates, its buttons say) lies uncovered. Nothing moves when it is uncovered.
-  static void keepUncovered(QWidget* frame, const QRect& mustShow);
   // The same, also making a frame smaller where it is larger than the room.
   static void fitInside(QWidget* frame);
   // Puts the frame's outer top-left at `at` (pixels), inside its room.
