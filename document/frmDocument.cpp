@@ -869,7 +869,9 @@ void frmDocument::routeArticleLink(const QString& url) {
                              QString::number(parts[2].toInt()));
   cWindows::setTag(details, tag());
   showWindow(details);
-  details->setFocus();
+  // The keys go to a control of the pop-up, not to its window.
+  QWidget* keys = controlForKeys(details);
+  (keys ? keys : details)->setFocus();
 }
 
 void frmDocument::HTMLMenu_Click(qint16& Index) {

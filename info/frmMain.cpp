@@ -31,6 +31,7 @@
 #include "modCommon.h"
 #include "modDateCode.h"
 #include "modDocNavigate.h"
+#include "modListView.h"
 #include "modMessage.h"
 
 namespace {
@@ -64,6 +65,8 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
   m_tree->setObjectName(QStringLiteral("tvCats"));
   m_tree->setHeaderHidden(true);
   m_tree->setAccessibleName(QStringLiteral("Категории"));
+  // A long category name shows whole: the column takes the longest entry and the tree scrolls.
+  fitColumnToEntries(m_tree);
   m_tree->setGeometry(4, 40, 192, 316);
   m_split = new QFrame(this);
   m_split->setObjectName(QStringLiteral("Frame1"));

@@ -5,12 +5,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 
 #include "FormDesign.h"
 #include "IDocumentForm.h"
 #include "ModStaticOptions.h"
 #include "Twips.h"
 #include "cKeyedTree.h"
+#include "cStoredPlace.h"
 #include "cWindows.h"
 #include "clsFontDialog.h"
 #include "clsOptions.h"
@@ -74,6 +76,12 @@ void frmDocSelect::fillList() {
   ListView1->header()->setSectionResizeMode(QHeaderView::Fixed);
   ListView1->setColumnWidth(0, Twips::toPx(30000));
   ListView1->show();
+}
+
+void frmDocSelect::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Centred on the folders window, it may reach past the edge of the work area.
+  cStoredPlace::keepOnScreen(this);
 }
 
 void frmDocSelect::closeEvent(QCloseEvent* event) {

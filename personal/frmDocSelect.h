@@ -26,6 +26,7 @@ class frmDocSelect : public QDialog {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void fillList();

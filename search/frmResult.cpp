@@ -162,6 +162,11 @@ void frmResult::fillList(const cRecordSet& rs) {
 void frmResult::showInWorkArea() {
   frmDocument::showWindow(this);
   QWidget* frame = frameOf(this);
+  // Shown maximised, as every child is while one of them is: the work area gives its place.
+  if (frame->isMaximized()) {
+    Form_Resize();
+    return;
+  }
   frame->resize(Twips::toPx(QSize(8655, 3840)));
   // The work area placed the frame before it had its size: it must not reach past the edge.
   cStoredPlace::keepOnScreen(frame);

@@ -627,10 +627,17 @@ void Sweep::expectAllPainted(const QString& when) {
                                       << when.toStdString() << " at " << sizeName().toStdString();
   EXPECT_TRUE(area->viewport()->updatesEnabled())
       << "the work area's viewport is left with its updates off after " << when.toStdString();
+  SCOPED_TRACE(when.toStdString());
+  // Behind a maximised window the others are not seen; the area is a pixel shorter while the
+  // maximised window's buttons stand in the menu bar, and the others fit again once it gives way.
+  bool maximised = false;
+  for (QMdiSubWindow* sub : area->subWindowList())
+    maximised = maximised || (sub->isVisible() && sub->isMaximized());
   for (QMdiSubWindow* sub : area->subWindowList()) {
     if (sub->isVisible() && sub->widget()) {
       expectPaintedAsItStands(sub->widget(), when);
-      if (!sub->isMinimized()) Desktop::expectInsideWorkArea(sub->widget());
+      if (!sub->isMinimized() && (sub->isMaximized() || !maximised))
+        Desktop::expectInsideWorkArea(sub->widget());
     }
   }
   for (QWidget* t : QApplication::topLevelWidgets()) {

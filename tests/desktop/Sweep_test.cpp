@@ -301,10 +301,11 @@ QList<SweepWindow> withoutDocument() {
   }
   add("folders", "frmLichnaPapka", menu("mnuExtras", 4), "x").tabRound = true;
   add("watch-list", "frmNabliudavani", menu("mnuExtras", 17), "Nx").tabRound = true;
+  // The picker has an ordinary frame: it may be maximised, its controls keep their places.
   add("watch-picker", "frmNabliuda",
       within(menu("mnuExtras", 17), "frmNabliudavani",
              [](QWidget* w) { return qobject_cast<frmNabliudavani*>(w)->cmdAdd; }),
-      "x", true)
+      "CNX", true)
       .leave = {QStringLiteral("frmNabliudavani")};
   add("calendar", "frmCalendar", toolbar("Calendar"), "");
   add("past-date", "frmVremeviProzorec", menu("mnuExtras", 7), "cnx");
