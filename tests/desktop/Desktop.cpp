@@ -1,6 +1,7 @@
 // The desktop suite's shared steps and checks (see Desktop.h).
 #include "Desktop.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -18,16 +19,20 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTabBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTreeWidget>
 #include <QUrl>
 #include <algorithm>
 
 #include "Twips.h"
 #include "WebBrowser.h"
 #include "cWindows.h"
+#include "frmDocument.h"
 #include "frmMDIForm.h"
+#include "frmMain.h"
 
 namespace {
 
@@ -364,4 +369,69 @@ void Desktop::closeWindow(QWidget* w) {
   frameOf(w)->close();
   EXPECT_TRUE(waitFor([guard] { return !guard || !Desktop::frameOf(guard)->isVisible(); }))
       << "the window did not close";
+}
+
+QStringList Desktop::failuresOf(const std::function<void()>& checks) {
+  ::testing::TestPartResultArray results;
+  {
+    ::testing::ScopedFakeTestPartResultReporter reporter(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &results);
+    checks();
+  }
+  QStringList out;
+  for (int i = 0; i < results.size(); ++i) {
+    if (results.GetTestPartResult(i).failed())
+      out << QString::fromUtf8(results.GetTestPartResult(i).message());
+  }
+  return out;
+}
+
+frmDocument* Desktop::shownDocument(const QString& tag) {
+  frmDocument* found = nullptr;
+  waitFor([&] {
+    for (QWidget* w : windows(QStringLiteral("frmDocument"))) {
+      auto* d = qobject_cast<frmDocument*>(w);
+      if (d && (tag.isEmpty() || d->tag() == tag) && d->pageLoaded() && !d->Title.isEmpty() &&
+          d->windowTitle() == d->Title && frameOf(d)->isVisible())
+        found = d;
+    }
+    return found != nullptr;
+  });
+  if (found) settle();
+  return found;
+}
+
+frmDocument* Desktop::openActFromCategories(const QString& tag) {
+  auto* info = qobject_cast<frmMain*>(cWindows::find(QStringLiteral("frmMain")));
+  if (!info) return nullptr;
+  QTreeWidget* tree = info->tvCats();
+  QTabBar* tabs = info->TabStrip1();
+  click(tabs, tabs->tabRect(0).center());
+  waitFor([tabs] { return tabs->currentIndex() == 0; });
+  QList<QTreeWidgetItem*> todo;
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) todo << tree->topLevelItem(i);
+  const QRegularExpression link(QStringLiteral("loadver=") + tag.mid(1) +
+                                QStringLiteral("(\\D|$)"));
+  while (!todo.isEmpty()) {
+    QTreeWidgetItem* n = todo.takeFirst();
+    if (n->childCount() > 0 || !n->parent()) {
+      n->setExpanded(true);
+      for (int i = 0; i < n->childCount(); ++i) todo << n->child(i);
+      continue;
+    }
+    tree->scrollToItem(n);
+    settle();
+    click(tree->viewport(), tree->visualItemRect(n).center());
+    const bool listed = waitFor([&] {
+      return !links(info->wbInfo(), "loadver=").isEmpty() ||
+             !links(info->wbInfo(), "loadtit=").isEmpty();
+    });
+    if (!listed) continue;
+    for (const QString& href : links(info->wbInfo(), "loadver=")) {
+      if (!link.match(href).hasMatch()) continue;
+      if (!clickLink(info->wbInfo(), href)) continue;
+      return shownDocument(tag);
+    }
+  }
+  return nullptr;
 }

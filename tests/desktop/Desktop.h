@@ -32,6 +32,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QWidget;
 class WebBrowser;
+class frmDocument;
 class frmMDIForm;
 
 class Desktop {
@@ -85,6 +86,14 @@ class Desktop {
   // The info window fills the work area and lies behind every other child.
   static void expectInfoFillsAndStaysBehind();
   static void expectAlive();
+
+  // Runs checks outside any step and gives the texts of the failures they added.
+  static QStringList failuresOf(const std::function<void()>& checks);
+  // The document window of the tag (any, when empty) once its page stands and it shows.
+  static frmDocument* shownDocument(const QString& tag);
+  // Opens the act of the version tag through the titles of the info window's first tab, one
+  // category after another until one lists it; null when none does.
+  static frmDocument* openActFromCategories(const QString& tag);
 
   static void shot(const QString& step);
   // Closes a child the way its frame's close button does, and waits until it has gone.

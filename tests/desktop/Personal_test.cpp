@@ -2,7 +2,6 @@
 // calendar it opens, the folders window with a folder made and renamed, a case of the open
 // document and its entry opened, the calendar's tabs and months, the watch list, the watch picker
 // from a document's pop-up menu, the toolbar buttons and the deadlines button.
-#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -60,22 +59,6 @@ struct ReminderSeen {
 };
 ReminderSeen gReminder;
 
-// Runs checks that add failures outside any step and keeps their texts.
-QStringList failuresOf(const std::function<void()>& checks) {
-  ::testing::TestPartResultArray results;
-  {
-    ::testing::ScopedFakeTestPartResultReporter reporter(
-        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &results);
-    checks();
-  }
-  QStringList out;
-  for (int i = 0; i < results.size(); ++i) {
-    if (results.GetTestPartResult(i).failed())
-      out << QString::fromUtf8(results.GetTestPartResult(i).message());
-  }
-  return out;
-}
-
 // The staged document file 0 gets deadlines today and in the next days, so that the reminder
 // shows at start whatever the date, and its answer opens the calendar.
 void beforeStart() {
@@ -100,7 +83,7 @@ void beforeStart() {
   QFile::remove(extra);
   WhenShown::run<frmPripomniane>([](frmPripomniane* d) {
     gReminder.shown = true;
-    gReminder.failures += failuresOf([d] {
+    gReminder.failures += Desktop::failuresOf([d] {
       // The program's window is there first; the reminder comes over it.
       frmMDIForm* m = Desktop::main();
       EXPECT_TRUE(m && m->isVisible() && m->isMaximized() && !m->frameGeometry().isEmpty())

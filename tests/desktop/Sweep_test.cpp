@@ -63,21 +63,6 @@ struct AtStart {
 };
 AtStart gStart;
 
-QStringList failuresOf(const std::function<void()>& checks) {
-  ::testing::TestPartResultArray results;
-  {
-    ::testing::ScopedFakeTestPartResultReporter reporter(
-        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &results);
-    checks();
-  }
-  QStringList out;
-  for (int i = 0; i < results.size(); ++i) {
-    if (results.GetTestPartResult(i).failed())
-      out << QString::fromUtf8(results.GetTestPartResult(i).message());
-  }
-  return out;
-}
-
 // A deadline tomorrow in the staged document file 0, so that the reminder shows at start.
 void beforeStart() {
   const QString home = qEnvironmentVariable("MAROVINTA_HOME");
@@ -113,7 +98,7 @@ void beforeStart() {
     e.name = QStringLiteral("reminder");
     e.type = QStringLiteral("frmPripomniane");
     e.frame = frameOf("cnx");
-    gStart.failures += failuresOf([d, &e] { Sweep::inspect(d, e); });
+    gStart.failures += Desktop::failuresOf([d, &e] { Sweep::inspect(d, e); });
     d->close();
   });
 }
@@ -153,52 +138,8 @@ frmDocument* act() {
   return qobject_cast<frmDocument*>(cWindows::find(QStringLiteral("frmDocument"), kActTag));
 }
 
-frmDocument* shownDocument(const QString& tag) {
-  frmDocument* found = nullptr;
-  Desktop::waitFor([&] {
-    for (QWidget* w : Desktop::windows(QStringLiteral("frmDocument"))) {
-      auto* d = qobject_cast<frmDocument*>(w);
-      if (d && (tag.isEmpty() || d->tag() == tag) && d->pageLoaded() && !d->Title.isEmpty() &&
-          d->windowTitle() == d->Title && Desktop::frameOf(d)->isVisible())
-        found = d;
-    }
-    return found != nullptr;
-  });
-  if (found) Desktop::settle();
-  return found;
-}
-
 // The act's window through the titles of the info window's first tab.
-frmDocument* openAct() {
-  QTreeWidget* tree = info()->tvCats();
-  QTabBar* tabs = info()->TabStrip1();
-  Desktop::click(tabs, tabs->tabRect(0).center());
-  Desktop::waitFor([tabs] { return tabs->currentIndex() == 0; });
-  QList<QTreeWidgetItem*> todo;
-  for (int i = 0; i < tree->topLevelItemCount(); ++i) todo << tree->topLevelItem(i);
-  const QRegularExpression link(QStringLiteral("loadver=") + kActTag.mid(1) +
-                                QStringLiteral("(\\D|$)"));
-  while (!todo.isEmpty()) {
-    QTreeWidgetItem* n = todo.takeFirst();
-    if (n->childCount() > 0 || !n->parent()) {
-      n->setExpanded(true);
-      for (int i = 0; i < n->childCount(); ++i) todo << n->child(i);
-      continue;
-    }
-    tree->scrollToItem(n);
-    Desktop::settle();
-    Desktop::click(tree->viewport(), tree->visualItemRect(n).center());
-    const bool listed =
-        Desktop::waitFor([&] { return !Desktop::links(info()->wbInfo(), "loadver=").isEmpty(); });
-    if (!listed) continue;
-    for (const QString& href : Desktop::links(info()->wbInfo(), "loadver=")) {
-      if (!link.match(href).hasMatch()) continue;
-      if (!Desktop::clickLink(info()->wbInfo(), href)) continue;
-      return shownDocument(kActTag);
-    }
-  }
-  return nullptr;
-}
+frmDocument* openAct() { return Desktop::openActFromCategories(kActTag); }
 
 // The act's window comes forward with a click on its frame's title, as the user does it.
 void bringActForward() {
@@ -447,7 +388,7 @@ TEST(Sweep, ArrangingLeavesEveryWindowPainted) {
   if (Desktop::windows(QStringLiteral("frmDocument")).size() < 2) {
     Desktop::clickLink(info()->wbInfo(), "loadver=");
     Desktop::waitFor([] { return Desktop::windows(QStringLiteral("frmDocument")).size() >= 2; });
-    shownDocument(QString());
+    Desktop::shownDocument(QString());
   }
   static const char* ways[] = {"cascade", "tile-horizontally", "tile-vertically"};
   for (int item : {0, 1, 2}) {

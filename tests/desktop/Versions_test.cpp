@@ -49,24 +49,8 @@ const QSize kDetailsTwips(12435, 4560);
 
 QString text(const char* key) { return getOptions().DBProperty(QLatin1String(key)); }
 
-frmMain* info() { return qobject_cast<frmMain*>(cWindows::find(QStringLiteral("frmMain"))); }
 
 // The document window with the tag once its page stands and its caption is the title.
-frmDocument* shownDocument(const QString& tag) {
-  frmDocument* found = nullptr;
-  Desktop::waitFor([&] {
-    for (QWidget* w : Desktop::windows(QStringLiteral("frmDocument"))) {
-      auto* d = qobject_cast<frmDocument*>(w);
-      if (d && d->tag() == tag && d->pageLoaded() && !d->Title.isEmpty() &&
-          d->windowTitle() == d->Title && Desktop::frameOf(d)->isVisible())
-        found = d;
-    }
-    return found != nullptr;
-  });
-  if (found) Desktop::settle();
-  return found;
-}
-
 // The user's click into the main window: the window manager gives it the activation, which a
 // click sent to the program alone does not.
 void activateMain() {
@@ -88,40 +72,8 @@ void bringForward(frmDocument* d) {
   ASSERT_TRUE(Desktop::waitFor([d] { return Desktop::activeChild() == d; }));
 }
 
-// The act's window: shown before, or opened through the titles of the info window's first tab,
-// one category after another until one lists the act.
-frmDocument* openAct() {
-  QTreeWidget* tree = info()->tvCats();
-  QTabBar* tabs = info()->TabStrip1();
-  Desktop::click(tabs, tabs->tabRect(0).center());
-  Desktop::waitFor([tabs] { return tabs->currentIndex() == 0; });
-  QList<QTreeWidgetItem*> todo;
-  for (int i = 0; i < tree->topLevelItemCount(); ++i) todo << tree->topLevelItem(i);
-  const QRegularExpression link(QStringLiteral("loadver=") + kActTag.mid(1) +
-                                QStringLiteral("(\\D|$)"));
-  while (!todo.isEmpty()) {
-    QTreeWidgetItem* n = todo.takeFirst();
-    if (n->childCount() > 0 || !n->parent()) {
-      n->setExpanded(true);
-      for (int i = 0; i < n->childCount(); ++i) todo << n->child(i);
-      continue;
-    }
-    tree->scrollToItem(n);
-    Desktop::settle();
-    Desktop::click(tree->viewport(), tree->visualItemRect(n).center());
-    const bool listed = Desktop::waitFor([&] {
-      return !Desktop::links(info()->wbInfo(), "loadver=").isEmpty() ||
-             !Desktop::links(info()->wbInfo(), "loadtit=").isEmpty();
-    });
-    if (!listed) continue;
-    for (const QString& href : Desktop::links(info()->wbInfo(), "loadver=")) {
-      if (!link.match(href).hasMatch()) continue;
-      if (!Desktop::clickLink(info()->wbInfo(), href)) continue;
-      return shownDocument(kActTag);
-    }
-  }
-  return nullptr;
-}
+// The act's window through the titles of the info window's first tab.
+frmDocument* openAct() { return Desktop::openActFromCategories(kActTag); }
 
 frmDocument* act() {
   return qobject_cast<frmDocument*>(cWindows::find(QStringLiteral("frmDocument"), kActTag));
@@ -272,7 +224,7 @@ TEST(Versions, TheHistoryOpensAVersionAndComparesIt) {
   Desktop::click(list->viewport(), list->visualItemRect(oldest).center());
   ASSERT_TRUE(oldest->isSelected());
   Desktop::click(h->cmdOpen());
-  frmDocument* opened = shownDocument(kOldestTag);
+  frmDocument* opened = Desktop::shownDocument(kOldestTag);
   ASSERT_NE(opened, nullptr) << "Open showed no document";
   Desktop::expectAlive();
   Desktop::expectShownNormalActive(opened);
@@ -375,7 +327,7 @@ frmDocument* openFromLinks(frmChenDetails* w, bool lastAct) {
   const QString tag = version->data(0, frmChenDetails::kKeyRole).toString();
   QPointer<frmChenDetails> guard(w);
   Desktop::click(w->cmdOpen());
-  frmDocument* opened = shownDocument(tag);
+  frmDocument* opened = Desktop::shownDocument(tag);
   // The document window that comes forward closes the details.
   EXPECT_TRUE(Desktop::waitFor([guard] { return !guard || !guard->isVisible(); }))
       << "the details stayed over the opened document";
