@@ -382,9 +382,9 @@ qint64 differing(const QImage& own, const QImage& seen, const QRegion& where, QR
 
 }  // namespace
 
-FrameButtons frameOf(const char* spec) {
+FrameButtons frameOf(const char* buttons) {
   FrameButtons f;
-  for (const char* p = spec; *p; ++p) {
+  for (const char* p = buttons; *p; ++p) {
     const char c = *p;
     const int bit = (c == 'c' || c == 'C')   ? FrameButtons::Close
                     : (c == 'n' || c == 'N') ? FrameButtons::Minimize

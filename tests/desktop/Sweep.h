@@ -43,7 +43,7 @@ struct SweepWindow {
 };
 
 // Frame buttons: "c" close, "n" minimise, "x" maximise; upper case shown, lower case absent.
-FrameButtons frameOf(const char* spec);
+FrameButtons frameOf(const char* buttons);
 
 class Sweep {
  public:
