@@ -441,10 +441,15 @@ QWidget* Sweep::shown(const QString& type) {
 }
 
 void Sweep::pressCtrl(int key) {
-  // With no window of the program active the user first clicks into the main window.
-  if (!waitShort([] { return QApplication::activeWindow() != nullptr; })) {
+  // With no window of the program active, or only one that is going away, the user first
+  // clicks into the main window.
+  const auto shownActive = [] {
+    QWidget* a = QApplication::activeWindow();
+    return a != nullptr && a->isVisible();
+  };
+  if (!waitShort(shownActive)) {
     Desktop::main()->activateWindow();
-    Desktop::waitFor([] { return QApplication::activeWindow() != nullptr; });
+    Desktop::waitFor(shownActive);
   }
   QWidget* target = QApplication::focusWidget();
   if (!target || target->window() != QApplication::activeWindow())
