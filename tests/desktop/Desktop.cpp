@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -27,6 +28,7 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "Fixture.h"
 #include "Twips.h"
 #include "WebBrowser.h"
 #include "cWindows.h"
@@ -434,4 +436,21 @@ frmDocument* Desktop::openActFromCategories(const QString& tag) {
     }
   }
   return nullptr;
+}
+
+QString Desktop::restageDocumentFile0(const QString& home, const QString& extraSql) {
+  const QString extra = home + QStringLiteral("/extra-doc0.sql");
+  QFile f(extra);
+  if (!f.open(QIODevice::WriteOnly)) return QStringLiteral("cannot write ") + extra;
+  f.write(extraSql.toUtf8());
+  f.close();
+  const QString sample =
+      QFileInfo(mrv::fixture::schemaFile(0)).absolutePath() + QStringLiteral("/../sample/doc0.sql");
+  QString error;
+  if (!mrv::fixture::buildDocumentFile(home + QStringLiteral("/DB/MrvDb.db0"), 0, {sample, extra},
+                                       &error) &&
+      error.isEmpty())
+    error = QStringLiteral("not built");
+  QFile::remove(extra);
+  return error;
 }

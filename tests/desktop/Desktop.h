@@ -87,6 +87,9 @@ class Desktop {
   static void expectInfoFillsAndStaysBehind();
   static void expectAlive();
 
+  // Builds the staged document file 0 again from the sample's source and the extra statements
+  // (before the program starts); the error, empty when it was built.
+  static QString restageDocumentFile0(const QString& home, const QString& extraSql);
   // Runs checks outside any step and gives the texts of the failures they added.
   static QStringList failuresOf(const std::function<void()>& checks);
   // The document window of the tag (any, when empty) once its page stands and it shows.

@@ -66,21 +66,12 @@ void beforeStart() {
   if (home.isEmpty()) return;
   const QDate today = QDate::currentDate();
   auto code = [](const QDate& d) { return encodeDate(d.toString(QStringLiteral("yyyy-MM-dd"))); };
-  const QString extra = home + QStringLiteral("/near-deadlines.sql");
-  QFile f(extra);
-  if (!f.open(QIODevice::WriteOnly)) return;
-  f.write(QStringLiteral("INSERT INTO tc VALUES ('%1', '%2', 1);\n"
-                         "INSERT INTO tc VALUES ('%3', 'Инцидентен срок за подаване.', 4);\n")
-              .arg(code(today.addDays(1)), kNearDeadline, code(today.addDays(3)))
-              .toUtf8());
-  f.close();
-  const QString sample =
-      QFileInfo(mrv::fixture::schemaFile(0)).absolutePath() + QStringLiteral("/../sample/doc0.sql");
-  QString error;
-  if (!mrv::fixture::buildDocumentFile(home + QStringLiteral("/DB/MrvDb.db0"), 0, {sample, extra},
-                                       &error))
+  const QString error = Desktop::restageDocumentFile0(
+      home, QStringLiteral("INSERT INTO tc VALUES ('%1', '%2', 1);\n"
+                           "INSERT INTO tc VALUES ('%3', 'Инцидентен срок за подаване.', 4);\n")
+                .arg(code(today.addDays(1)), kNearDeadline, code(today.addDays(3))));
+  if (!error.isEmpty())
     gReminder.failures << QStringLiteral("the near deadlines were not staged: ") + error;
-  QFile::remove(extra);
   WhenShown::run<frmPripomniane>([](frmPripomniane* d) {
     gReminder.shown = true;
     gReminder.failures += Desktop::failuresOf([d] {

@@ -68,23 +68,14 @@ void beforeStart() {
   const QString home = qEnvironmentVariable("MAROVINTA_HOME");
   if (home.isEmpty()) return;
   const QString day = encodeDate(QDate::currentDate().addDays(1).toString(Qt::ISODate));
-  const QString extra = home + QStringLiteral("/near-deadline.sql");
-  QFile f(extra);
-  if (!f.open(QIODevice::WriteOnly)) return;
   // And a holiday today, so that the toolbar row shows its date and holiday label.
   const QString today = encodeDate(QDate::currentDate().toString(Qt::ISODate));
-  f.write(QStringLiteral("INSERT INTO tc VALUES ('%1', 'Срок за проверка на прозорците.', 1);\n"
-                         "INSERT INTO tc VALUES ('%2', 'Ден на проверката на прозорците', 5);\n")
-              .arg(day, today)
-              .toUtf8());
-  f.close();
-  const QString sample =
-      QFileInfo(mrv::fixture::schemaFile(0)).absolutePath() + QStringLiteral("/../sample/doc0.sql");
-  QString error;
-  if (!mrv::fixture::buildDocumentFile(home + QStringLiteral("/DB/MrvDb.db0"), 0, {sample, extra},
-                                       &error))
+  const QString error = Desktop::restageDocumentFile0(
+      home, QStringLiteral("INSERT INTO tc VALUES ('%1', 'Срок за проверка на прозорците.', 1);\n"
+                           "INSERT INTO tc VALUES ('%2', 'Ден на проверката на прозорците', 5);\n")
+                .arg(day, today));
+  if (!error.isEmpty())
     gStart.failures << QStringLiteral("the near deadline was not staged: ") + error;
-  QFile::remove(extra);
   WhenShown::run<frmPripomniane>([](frmPripomniane* d) {
     gStart.shown = true;
     frmMDIForm* m = Desktop::main();
