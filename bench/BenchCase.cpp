@@ -115,3 +115,10 @@ bool BenchCase::printPairs(const QString& label, const QList<double>& oursMs,
   std::fflush(stdout);
   return true;
 }
+
+BenchRuntimeFolder::BenchRuntimeFolder() {
+  QFile::setPermissions(m_dir.path(),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+    qputenv("XDG_RUNTIME_DIR", m_dir.path().toUtf8());
+}

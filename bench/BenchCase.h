@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QStringList>
+#include <QTemporaryDir>
 
 class BenchCase {
  public:
@@ -41,4 +42,14 @@ class BenchCase {
   static inline bool s_failed = false;
   qint64 m_baseKb = 0;
   QElapsedTimer m_clock;
+};
+
+// A private runtime folder for the children, which Qt asks for, while the parent runs; kept
+// only where the environment names none.
+class BenchRuntimeFolder {
+ public:
+  BenchRuntimeFolder();
+
+ private:
+  QTemporaryDir m_dir;
 };

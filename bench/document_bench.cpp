@@ -231,11 +231,7 @@ int main(int argc, char** argv) {
     makeHome(args.value(1), args.value(2).toInt());
     return 0;
   }
-  QTemporaryDir runtime;  // the children's private runtime folder, which Qt asks for
-  QFile::setPermissions(runtime.path(),
-                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+  const BenchRuntimeFolder runtime;
   QList<int> sizes;
   for (const QString& a : args) sizes << a.toInt();
   if (sizes.isEmpty()) sizes = {1000, 2000, 4000};

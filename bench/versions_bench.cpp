@@ -39,6 +39,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "BenchCase.h"
 #include "ModStaticOptions.h"
 #include "SyntheticGenerator.h"
 #include "WebBrowser.h"
@@ -473,11 +474,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  QTemporaryDir runtime;  // the children's private runtime folder, which Qt asks for
-  QFile::setPermissions(runtime.path(),
-                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+  const BenchRuntimeFolder runtime;
   QList<int> sizes;
   for (const QString& a : args) sizes << a.toInt();
   if (sizes.isEmpty()) sizes = {250, 500, 1000, 2000};

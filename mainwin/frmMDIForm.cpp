@@ -1134,9 +1134,10 @@ void frmMDIForm::afterUpdate() {
   });
 }
 
-void frmMDIForm::UpdatesFromFile() {
+// Both updates run modally in a window of their own; what they changed is shown afterwards.
+void frmMDIForm::runUpdateWindow(const QString& type) {
   step([&] {
-    QWidget* w = cWindowTypes::create(QStringLiteral("frmUpdatesFromFile"));
+    QWidget* w = cWindowTypes::create(type);
     if (!w) {
       notAvailable();
       return;
@@ -1148,19 +1149,9 @@ void frmMDIForm::UpdatesFromFile() {
   afterUpdate();
 }
 
-void frmMDIForm::InternetUpdates() {
-  step([&] {
-    QWidget* w = cWindowTypes::create(QStringLiteral("frmUpdatesFromInet"));
-    if (!w) {
-      notAvailable();
-      return;
-    }
-    QPointer<QWidget> guard(w);
-    if (auto* form = dynamic_cast<IUpdateForm*>(w)) form->ShowMe(this);
-    if (guard) guard->deleteLater();
-  });
-  afterUpdate();
-}
+void frmMDIForm::UpdatesFromFile() { runUpdateWindow(QStringLiteral("frmUpdatesFromFile")); }
+
+void frmMDIForm::InternetUpdates() { runUpdateWindow(QStringLiteral("frmUpdatesFromInet")); }
 
 void frmMDIForm::GoToSupportSite() {
   QString page = setting(QStringLiteral("InternetPage"));

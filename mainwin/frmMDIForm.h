@@ -145,6 +145,7 @@ class frmMDIForm : public QMainWindow, public IMainForm {
   QList<QWidget*> openWindows() const;
   void reloadStartPage();
   void afterUpdate();
+  void runUpdateWindow(const QString& type);
   void clipboardCommand(int index);
   void sendKeys(int index);
   void FontSettings();

@@ -403,6 +403,18 @@ frmDocument* Desktop::shownDocument(const QString& tag) {
   return found;
 }
 
+frmDocument* Desktop::documentInFront() {
+  frmDocument* found = nullptr;
+  waitFor([&] {
+    auto* d = qobject_cast<frmDocument*>(activeChild());
+    if (!d || !d->pageLoaded() || d->Title.isEmpty() || d->windowTitle() != d->Title) return false;
+    found = d;
+    return true;
+  });
+  if (found) settle();
+  return found;
+}
+
 frmDocument* Desktop::openActFromCategories(const QString& tag) {
   auto* info = qobject_cast<frmMain*>(cWindows::find(QStringLiteral("frmMain")));
   if (!info) return nullptr;

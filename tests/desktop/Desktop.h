@@ -94,6 +94,8 @@ class Desktop {
   static QStringList failuresOf(const std::function<void()>& checks);
   // The document window of the tag (any, when empty) once its page stands and it shows.
   static frmDocument* shownDocument(const QString& tag);
+  // The document window in front of the work area once its page stands.
+  static frmDocument* documentInFront();
   // Opens the act of the version tag through the titles of the info window's first tab, one
   // category after another until one lists it; null when none does.
   static frmDocument* openActFromCategories(const QString& tag);

@@ -59,15 +59,7 @@ frmDocument* openTitle(int n) {
   if (titles.isEmpty()) return nullptr;
   const QList<QWidget*> before = documents();
   Desktop::clickLink(info()->wbInfo(), titles.value(n % titles.size()));
-  frmDocument* found = nullptr;
-  Desktop::waitFor([&] {
-    auto* d = qobject_cast<frmDocument*>(Desktop::activeChild());
-    if (!d || !d->pageLoaded() || d->Title.isEmpty() || d->windowTitle() != d->Title) return false;
-    found = d;
-    return true;
-  });
-  if (found) Desktop::settle();
-  return found;
+  return Desktop::documentInFront();
 }
 
 // The share of the widget's visible pixels on the screen that differ from its own rendering.

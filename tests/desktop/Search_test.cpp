@@ -99,19 +99,6 @@ void expectWhole(QWidget* w) {
   expectControlsInside(w);
 }
 
-// The document window in front of the work area once its page stands.
-frmDocument* documentInFront() {
-  frmDocument* found = nullptr;
-  Desktop::waitFor([&] {
-    auto* d = qobject_cast<frmDocument*>(Desktop::activeChild());
-    if (!d || !d->pageLoaded() || d->Title.isEmpty() || d->windowTitle() != d->Title) return false;
-    found = d;
-    return true;
-  });
-  if (found) Desktop::settle();
-  return found;
-}
-
 void expectDocumentShown(frmDocument* d, const char* from) {
   ASSERT_NE(d, nullptr) << "no document window came forward from " << from;
   Desktop::expectShownNormalActive(d);
@@ -203,7 +190,7 @@ TEST(Search, AQueryAndEnterLeaveAResultsWindowWhoseHitOpens) {
   Desktop::shot("results");
 
   doubleClickRow(r->ListView1, r->ListView1->model()->index(0, 0));
-  expectDocumentShown(documentInFront(), "the results");
+  expectDocumentShown(Desktop::documentInFront(), "the results");
   Desktop::expectAlive();
   Desktop::shot("result-opened");
   Desktop::closeWindow(r);
@@ -260,7 +247,7 @@ TEST(Search, CtrlBLooksUpAnAbbreviationAndOpensTheAct) {
   Desktop::shot("abbreviation");
   QPointer<frmAbrev> look(a);
   doubleClickRow(a->List1(), a->List1()->model()->index(0, 0));
-  frmDocument* d = documentInFront();
+  frmDocument* d = Desktop::documentInFront();
   expectDocumentShown(d, "the look-up");
   if (d) {
     EXPECT_TRUE(d->Title.contains(QStringLiteral("данъка"))) << d->Title.toStdString();

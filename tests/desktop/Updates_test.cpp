@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <algorithm>
+#include <functional>
 
 #include "Desktop.h"
 #include "ModStaticOptions.h"
@@ -123,6 +124,30 @@ void expectUpdateWindowUsable(QWidget* w, QSize twips) {
   EXPECT_TRUE(w->windowIcon().isNull()) << w->metaObject()->className() << " shows an icon";
 }
 
+// Opens "Актуализация от Интернет" with the program pointed at the server, runs the steps on
+// its window and closes it; false when no window came. The message boxes' texts go to `boxes`.
+bool walkFromTheInternet(const UpdateServer& server,
+                         const std::function<void(frmUpdatesFromInet*)>& steps,
+                         QStringList* boxes) {
+  // The program folder of the walk is a copy: its settings may point to the local server.
+  const QString shipped = text("UpdateServer");
+  getOptions().setDBProperty(QStringLiteral("UpdateServer"), server.base());
+  bool walked = false;
+  WhenShown::run<frmUpdatesFromInet>([&](frmUpdatesFromInet* w) {
+    walked = true;
+    steps(w);
+    Desktop::click(w->cmdCancel());
+    EXPECT_FALSE(w->isVisible()) << "the close button left the window up";
+    if (w->isVisible()) w->hide();
+  });
+  MsgAnswerer answerer;
+  Desktop::clickMenu(QStringLiteral("mnuFile"), 1);
+  WhenShown::dropAll();
+  getOptions().setDBProperty(QStringLiteral("UpdateServer"), shipped);
+  *boxes = answerer.texts;
+  return walked;
+}
+
 TEST(Updates, FromAFileTheChosenPackageIsAppliedWithItsProgress) {
   QTemporaryDir work;
   ASSERT_TRUE(work.isValid());
@@ -185,42 +210,33 @@ TEST(Updates, FromTheInternetTheListedUpdateIsApplied) {
                      .arg(issue.number)
                      .arg(bytes.size())
                      .toLatin1());
-  // The program folder of the walk is a copy: its settings may point to the local server.
-  const QString shipped = text("UpdateServer");
-  getOptions().setDBProperty(QStringLiteral("UpdateServer"), server.base());
-
-  bool walked = false;
   bool applierShown = false;
-  WhenShown::run<frmUpdatesFromInet>([&](frmUpdatesFromInet* w) {
-    walked = true;
-    EXPECT_TRUE(Desktop::waitFor([w] { return w->cmdUpdate()->isEnabled(); }))
-        << "no update listed: " << w->lblStatus()->text().toStdString();
-    ASSERT_EQ(w->lvUpdates()->topLevelItemCount(), 1);
-    QTreeWidgetItem* item = w->lvUpdates()->topLevelItem(0);
-    EXPECT_TRUE(item->text(0).contains(QStringLiteral("ДВ. %1 от").arg(issue.number)))
-        << item->text(0).toStdString();
-    expectUpdateWindowUsable(w, kFromInetTwips);
-    Desktop::shot("update-from-internet-listed");
-    // The applying window comes and goes by itself over this one.
-    WhenShown::run<frmUpdatesFromFile>(
-        [&](frmUpdatesFromFile* f) { applierShown = f->parentWidget() == w; });
-    Desktop::click(w->cmdUpdate());
-    EXPECT_EQ(frmUpdatesFromInet::itemIcon(item), 2) << item->text(0).toStdString();
-    EXPECT_EQ(w->lblStatus()->text(), text("TXT_UPDATE_INET_ALLSUCCESS"));
-    EXPECT_EQ(w->cmdCancel()->text(), text("TXT_UPDATE_INET_CLOSE"));
-    expectUpdateWindowUsable(w, kFromInetTwips);
-    Desktop::shot("update-from-internet-applied");
-    Desktop::click(w->cmdCancel());
-    EXPECT_FALSE(w->isVisible()) << "the close button left the window up";
-    if (w->isVisible()) w->hide();
-  });
-  MsgAnswerer boxes;
-  Desktop::clickMenu(QStringLiteral("mnuFile"), 1);
-  WhenShown::dropAll();
-  getOptions().setDBProperty(QStringLiteral("UpdateServer"), shipped);
+  QStringList boxes;
+  const bool walked = walkFromTheInternet(
+      server,
+      [&](frmUpdatesFromInet* w) {
+        EXPECT_TRUE(Desktop::waitFor([w] { return w->cmdUpdate()->isEnabled(); }))
+            << "no update listed: " << w->lblStatus()->text().toStdString();
+        ASSERT_EQ(w->lvUpdates()->topLevelItemCount(), 1);
+        QTreeWidgetItem* item = w->lvUpdates()->topLevelItem(0);
+        EXPECT_TRUE(item->text(0).contains(QStringLiteral("ДВ. %1 от").arg(issue.number)))
+            << item->text(0).toStdString();
+        expectUpdateWindowUsable(w, kFromInetTwips);
+        Desktop::shot("update-from-internet-listed");
+        // The applying window comes and goes by itself over this one.
+        WhenShown::run<frmUpdatesFromFile>(
+            [&](frmUpdatesFromFile* f) { applierShown = f->parentWidget() == w; });
+        Desktop::click(w->cmdUpdate());
+        EXPECT_EQ(frmUpdatesFromInet::itemIcon(item), 2) << item->text(0).toStdString();
+        EXPECT_EQ(w->lblStatus()->text(), text("TXT_UPDATE_INET_ALLSUCCESS"));
+        EXPECT_EQ(w->cmdCancel()->text(), text("TXT_UPDATE_INET_CLOSE"));
+        expectUpdateWindowUsable(w, kFromInetTwips);
+        Desktop::shot("update-from-internet-applied");
+      },
+      &boxes);
   ASSERT_TRUE(walked) << "no update window";
   EXPECT_TRUE(applierShown) << "the package was not applied in its own window";
-  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
   EXPECT_FALSE(server.requests().isEmpty()) << "the server was never asked";
   expectStartPageShows(issue);
   Desktop::shot("updated-from-internet");
@@ -235,54 +251,49 @@ TEST(Updates, FromTheInternetTheDownloadBarsFillAsTheyMove) {
   server.setPackage(QStringLiteral("1"), big);
   server.setList("1|" + encodeDate(QDate::currentDate().toString(Qt::ISODate)).toLatin1() +
                  "|903|" + QByteArray::number(big.size()));
-  const QString shipped = text("UpdateServer");
-  getOptions().setDBProperty(QStringLiteral("UpdateServer"), server.base());
   const QString before = lastApplied();
 
-  bool walked = false;
   QStringList stale;
   int looked = 0;
-  WhenShown::run<frmUpdatesFromInet>([&](frmUpdatesFromInet* w) {
-    walked = true;
-    ASSERT_TRUE(Desktop::waitFor([w] { return w->cmdUpdate()->isEnabled(); }))
-        << "no update listed: " << w->lblStatus()->text().toStdString();
-    Desktop::settle();
-    // At 40, 50 and 60 % of each bar: the screen under the bar, at a fifth of its width (well
-    // inside the filled part), must show what the bar paints there.
-    for (int i = 0; i < 2; ++i) {
-      QProgressBar* bar = w->pbUpdates(i);
-      QObject::connect(bar, &QProgressBar::valueChanged, w, [&, w, bar, i](int v) {
-        if (v != 40 && v != 50 && v != 60) return;
-        ++looked;
-        const QPoint at(bar->width() / 5, bar->height() / 2);
-        const QPoint global = bar->mapToGlobal(at);
-        const QImage screen =
-            QGuiApplication::primaryScreen()->grabWindow(0, global.x(), global.y(), 1, 1).toImage();
-        const QImage own = bar->grab().toImage();
-        if (screen.pixel(0, 0) != own.pixel(at))
-          stale << QStringLiteral("bar %1 at %2 %").arg(i).arg(v);
-        // The stop goes in from the event loop, as a user's click does, not from inside setValue.
-        if (i == 1 && v == 60)
-          QMetaObject::invokeMethod(
-              w, [w] { Desktop::click(w->cmdCancel()); }, Qt::QueuedConnection);
-      });
-    }
-    Desktop::click(w->cmdUpdate());
-    Desktop::shot("update-from-internet-stopped");
-    EXPECT_EQ(w->lblStatus()->text(), text("TXT_UPDATE_INET_CANCEL"));
-    Desktop::click(w->cmdCancel());
-    EXPECT_FALSE(w->isVisible()) << "the close button left the window up";
-    if (w->isVisible()) w->hide();
-  });
-  MsgAnswerer boxes;
-  Desktop::clickMenu(QStringLiteral("mnuFile"), 1);
-  WhenShown::dropAll();
-  getOptions().setDBProperty(QStringLiteral("UpdateServer"), shipped);
+  QStringList boxes;
+  const bool walked = walkFromTheInternet(
+      server,
+      [&](frmUpdatesFromInet* w) {
+        ASSERT_TRUE(Desktop::waitFor([w] { return w->cmdUpdate()->isEnabled(); }))
+            << "no update listed: " << w->lblStatus()->text().toStdString();
+        Desktop::settle();
+        // At 40, 50 and 60 % of each bar: the screen under the bar, at a fifth of its width (well
+        // inside the filled part), must show what the bar paints there.
+        for (int i = 0; i < 2; ++i) {
+          QProgressBar* bar = w->pbUpdates(i);
+          QObject::connect(bar, &QProgressBar::valueChanged, w, [&, w, bar, i](int v) {
+            if (v != 40 && v != 50 && v != 60) return;
+            ++looked;
+            const QPoint at(bar->width() / 5, bar->height() / 2);
+            const QPoint global = bar->mapToGlobal(at);
+            const QImage screen = QGuiApplication::primaryScreen()
+                                      ->grabWindow(0, global.x(), global.y(), 1, 1)
+                                      .toImage();
+            const QImage own = bar->grab().toImage();
+            if (screen.pixel(0, 0) != own.pixel(at))
+              stale << QStringLiteral("bar %1 at %2 %").arg(i).arg(v);
+            // The stop goes in from the event loop, as a user's click does, not from inside
+            // setValue.
+            if (i == 1 && v == 60)
+              QMetaObject::invokeMethod(
+                  w, [w] { Desktop::click(w->cmdCancel()); }, Qt::QueuedConnection);
+          });
+        }
+        Desktop::click(w->cmdUpdate());
+        Desktop::shot("update-from-internet-stopped");
+        EXPECT_EQ(w->lblStatus()->text(), text("TXT_UPDATE_INET_CANCEL"));
+      },
+      &boxes);
   ASSERT_TRUE(walked) << "no update window";
   EXPECT_EQ(looked, 6) << "the download did not reach the looks";
   EXPECT_TRUE(stale.isEmpty()) << "the screen showed an old bar: "
                                << stale.join(QStringLiteral(", ")).toStdString();
-  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(lastApplied(), before);
   Desktop::expectAlive();
 }

@@ -34,15 +34,10 @@ constexpr qint64 kChildFileKb = 100 * 1024;
 
 const QByteArray kStoredPdf = "%PDF-1.4 the declaration of 2026\n";
 
-class HostilePackageTest : public TestHome {
+class HostilePackageTest : public OneActHome {
  protected:
   void SetUp() override {
-    TestHome::SetUp();
-    if (HasFatalFailure()) return;
-    buildUserDb();
-    buildDocDb(
-        QStringList{QStringLiteral("INSERT INTO dt VALUES (1, 1, 'Закон', '', '', '', 1, 3);\n"
-                                   "INSERT INTO us VALUES (1, 'B2', 'c29nj', 'c29nk', 'upd');")});
+    OneActHome::SetUp();
     if (HasFatalFailure()) return;
     for (const char* d : {"Updates", "dataf"}) QDir(home.path()).mkpath(QLatin1String(d));
     ASSERT_TRUE(writeAll(home.filePath(QStringLiteral("dataf/1deklaracia-2026.pdf")), kStoredPdf));

@@ -32,15 +32,10 @@ void copyTree(const QString& from, const QString& to) {
   QDir().mkpath(to + QStringLiteral("/dataf"));
 }
 
-class KilledUpdateTest : public TestHome {
+class KilledUpdateTest : public OneActHome {
  protected:
   void SetUp() override {
-    TestHome::SetUp();
-    if (HasFatalFailure()) return;
-    buildUserDb();
-    buildDocDb(
-        QStringList{QStringLiteral("INSERT INTO dt VALUES (1, 1, 'Закон', '', '', '', 1, 3);\n"
-                                   "INSERT INTO us VALUES (1, 'B2', 'c29nj', 'c29nk', 'upd');")});
+    OneActHome::SetUp();
     if (HasFatalFailure()) return;
     pristine = home.filePath(QStringLiteral("pristine"));
     QDir().mkpath(pristine);

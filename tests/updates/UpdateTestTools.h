@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include "QStringPrinter.h"
+#include "TestHome.h"
 #include "clsZip.h"
 
 // Runs a program with arguments in a folder; the exit code, -1 when it could not run.
@@ -59,4 +60,18 @@ struct ZipEvents {
   QStringList log;
   QList<int> errors;
   QList<int> percents;
+};
+
+// A program folder whose document file 0 holds one act, its update chain at B2, and the user
+// database; the update children start from it.
+class OneActHome : public TestHome {
+ protected:
+  void SetUp() override {
+    TestHome::SetUp();
+    if (HasFatalFailure()) return;
+    buildUserDb();
+    buildDocDb(
+        QStringList{QStringLiteral("INSERT INTO dt VALUES (1, 1, 'Закон', '', '', '', 1, 3);\n"
+                                   "INSERT INTO us VALUES (1, 'B2', 'c29nj', 'c29nk', 'upd');")});
+  }
 };
