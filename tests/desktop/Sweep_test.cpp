@@ -196,19 +196,27 @@ bool comparisonDone(QWidget* w) {
   return c && !c->bInProgress;
 }
 
-QList<SweepWindow> withoutDocument() {
-  QList<SweepWindow> t;
-  auto add = [&t](const char* name, const char* type, std::function<void()> open, const char* frame,
-                  bool modal = false) -> SweepWindow& {
+// A table of windows and the adder of its entries; each entry's opening runs after `before`.
+struct SweepTable {
+  explicit SweepTable(std::function<std::function<void()>(std::function<void()>)> before = {})
+      : before(std::move(before)) {}
+  SweepWindow& operator()(const char* name, const char* type, std::function<void()> open,
+                          const char* frame, bool modal = false) {
     SweepWindow e;
     e.name = QString::fromLatin1(name);
     e.type = QString::fromLatin1(type);
-    e.open = std::move(open);
+    e.open = before ? before(std::move(open)) : std::move(open);
     e.frame = frameOf(frame);
     e.modal = modal;
     t << e;
     return t.last();
-  };
+  }
+  std::function<std::function<void()>(std::function<void()>)> before;
+  QList<SweepWindow> t;
+};
+
+QList<SweepWindow> withoutDocument() {
+  SweepTable add;
   {
     SweepWindow& e = add("search", "frmSearch", ctrl(Qt::Key_G), "Cnx");
     e.tabRound = true;
@@ -269,22 +277,11 @@ QList<SweepWindow> withoutDocument() {
         getOptions().setDBProperty(QStringLiteral("UpdateServer"), shipped);
       },
       "x", true);
-  return t;
+  return add.t;
 }
 
 QList<SweepWindow> ofADocument() {
-  QList<SweepWindow> t;
-  auto add = [&t](const char* name, const char* type, std::function<void()> open, const char* frame,
-                  bool modal = false) -> SweepWindow& {
-    SweepWindow e;
-    e.name = QString::fromLatin1(name);
-    e.type = QString::fromLatin1(type);
-    e.open = onAct(std::move(open));
-    e.frame = frameOf(frame);
-    e.modal = modal;
-    t << e;
-    return t.last();
-  };
+  SweepTable add(onAct);
   add("comparison", "frmDocVersionsComp", menu("mnuLinks", 0), "").ready = comparisonDone;
   add("links-from", "frmPrepratki", menu("mnuLinks", 2), "nx").tabRound = true;
   add("history", "frmDocVersions", menu("mnuLinks", 3), "nx").tabRound = true;
@@ -308,7 +305,7 @@ QList<SweepWindow> ofADocument() {
   add("page-setup", "frmPageSetup", menu("mnuFile", 7), "", true);
   // Last of the act's windows: opening it has crashed the program (a label's paint) on a branch.
   add("links-to", "frmToPrepratki", menu("mnuLinks", 1), "Xn");
-  return t;
+  return add.t;
 }
 
 // ------------------------------------------------------------------ the steps
