@@ -36,6 +36,7 @@
 #include "cDB.h"
 #include "cDBMul.h"
 #include "cPageConventions.h"
+#include "cStoredPlace.h"
 #include "cTextOnlyPage.h"
 #include "cTextPage.h"
 #include "cWindows.h"
@@ -96,6 +97,8 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent) {
   resize(Twips::toPx(QSize(11400, 10215)));
 
   WebBrowser1 = FormDesign::add<WebBrowser>(this, "WebBrowser1", 2520, 0, 8880, 10215);
+  // The print dialogs come centred on the window, which may put them over the menu.
+  connect(WebBrowser1, &WebBrowser::dialogOpening, this, &cStoredPlace::keepOnScreenWhenShown);
   WebBrowser2 = FormDesign::add<WebBrowser>(this, "WebBrowser2", 2400, 10080, 135, 135);
   WebBrowser2->hide();
   TreeView1 = FormDesign::add<QTreeWidget>(this, "TreeView1", 0, 660, 2505, 9675);

@@ -109,8 +109,11 @@ frmLichnaPapka::frmLichnaPapka(QWidget* parent)
   m_deactivated.setInterval(150);
   connect(&m_deactivated, &QTimer::timeout, this, &frmLichnaPapka::closeIfDeactivated);
   m_renameTimer.setSingleShot(true);
+  // A second click on the selected folder renames it, unless the tree has lost the keys in the
+  // meantime (a button, a dialog of the window), as the platform's trees drop a pending edit.
   connect(&m_renameTimer, &QTimer::timeout, this, [this] {
-    if (!bDragging) tvwCategories->startLabelEdit(tvwCategories->find(m_renameKey));
+    if (!bDragging && !bDialogUp && tvwCategories->hasFocus())
+      tvwCategories->startLabelEdit(tvwCategories->find(m_renameKey));
   });
   connect(tvwCategories, &QTreeWidget::itemDoubleClicked, this, [this] {
     m_renameTimer.stop();

@@ -13,6 +13,7 @@
 #include "AppError.h"
 #include "FormDesign.h"
 #include "ModStaticOptions.h"
+#include "Twips.h"
 #include "cUpdateApplier.h"
 #include "clsFontDialog.h"
 #include "clsOptions.h"
@@ -46,6 +47,7 @@ frmUpdatesFromFile::frmUpdatesFromFile(QWidget* parent)
   FormDesign::setClientSize(this, 4545, 1440);
   m_lblStatus = FormDesign::add<QLabel>(this, "lblStatus", 180, 240, 4215, 195);
   m_lblStatus->setTextFormat(Qt::PlainText);
+  m_lblStatus->setWordWrap(true);
   m_pb = FormDesign::add<QProgressBar>(this, "pb", 135, 510, 4275, 315);
   m_pb->setTextVisible(false);
   m_lbUpdates =
@@ -151,7 +153,27 @@ void frmUpdatesFromFile::setProgress(int percent) {
 
 void frmUpdatesFromFile::setStatus(const QString& text) {
   m_lblStatus->setText(text);
+  fitStatus();
   m_lblStatus->repaint();
+}
+
+// The status line is one line high: a longer text (a refusal, a reader's error with its file)
+// wraps, and the window grows downwards by the lines it needs, so that it shows whole. The window
+// never shrinks while it is shown, so it does not jump as the texts change.
+void frmUpdatesFromFile::fitStatus() {
+  const int designed = Twips::toPx(195);
+  const int need = m_lblStatus->heightForWidth(m_lblStatus->width());
+  // One line is what the design shows, however its font rounds.
+  if (need <= qMax(designed, m_lblStatus->fontMetrics().height())) return;
+  const int grow = need - designed;
+  if (grow <= m_grown) return;
+  const int by = grow - m_grown;
+  m_grown = grow;
+  m_lblStatus->resize(m_lblStatus->width(), designed + grow);
+  for (QWidget* below : {static_cast<QWidget*>(m_pb), static_cast<QWidget*>(m_lbUpdates),
+                         static_cast<QWidget*>(m_cmdStop)})
+    below->move(below->x(), below->y() + by);
+  setFixedSize(width(), height() + by);
 }
 
 void frmUpdatesFromFile::onProgress(qint32 Percent, bool& /*Cancel*/) { setProgress(Percent); }

@@ -55,6 +55,7 @@ class frmUpdatesFromFile : public QDialog, public IUpdateForm, public IUpdateSin
   void onStatus(qint32 nStatus, const QString& strFile);
   void onZipError(qint32 Number, const QString& Description);
   void finishUpdateWindow();
+  void fitStatus();
   void cmdStop_Click();
 
   QLabel* m_lblStatus;
@@ -70,4 +71,5 @@ class frmUpdatesFromFile : public QDialog, public IUpdateForm, public IUpdateSin
   bool m_tried = false;     // a script of this package reached the applier
   bool m_zipError = false;  // the reader reported an error
   qint32 m_counter = 0;
+  int m_grown = 0;  // pixels the status text has added to the window's designed height
 };

@@ -106,6 +106,29 @@ void placeOuter(QWidget* frame, QPoint at) {
     new FrameCorrection(frame, at);
 }
 
+// Moves its window inside its room once it has shown: on the next turn, after the window's own
+// showing has placed it (a dialog centres itself there).
+class KeepOnScreenAtShow : public QObject {
+ public:
+  explicit KeepOnScreenAtShow(QWidget* w) : QObject(w) { w->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      auto* w = static_cast<QWidget*>(watched);
+      w->removeEventFilter(this);
+      QMetaObject::invokeMethod(
+          this,
+          [this, w] {
+            cStoredPlace::keepOnScreen(w);
+            deleteLater();
+          },
+          Qt::QueuedConnection);
+    }
+    return false;
+  }
+};
+
 }  // namespace
 
 int cStoredPlace::read(const QString& key, int design) {
@@ -149,6 +172,10 @@ void cStoredPlace::keepOnScreen(QWidget* frame) {
   const int x = qMax(area.left(), qMin(box.left(), area.right() + 1 - box.width()));
   const int y = qMax(area.top(), qMin(box.top(), area.bottom() + 1 - box.height()));
   if (x != box.left() || y != box.top()) placeOuter(frame, QPoint(x, y));
+}
+
+void cStoredPlace::keepOnScreenWhenShown(QWidget* window) {
+  if (window && window->isWindow()) new KeepOnScreenAtShow(window);
 }
 
 void cStoredPlace::fitInside(QWidget* frame) {

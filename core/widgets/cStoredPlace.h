@@ -24,6 +24,9 @@ class cStoredPlace {
   static QRect outer(const QWidget* frame);
   // Moves the frame back inside its room; one larger than the room keeps its top-left corner in.
   static void keepOnScreen(QWidget* frame);
+  // Keeps a window of its own inside its room when it shows: for the dialogs that other code
+  // places (the platform's print dialogs, centred on their owner).
+  static void keepOnScreenWhenShown(QWidget* window);
   // The same, also making a frame smaller where it is larger than the room.
   static void fitInside(QWidget* frame);
   // Puts the frame's outer top-left at `at` (pixels), inside its room.

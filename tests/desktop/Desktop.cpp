@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
 #include <algorithm>
@@ -250,8 +251,16 @@ void Desktop::expectNotCovered(QWidget* w) {
 void Desktop::expectTextsFit(QWidget* w) {
   ASSERT_NE(w, nullptr);
   for (QLabel* l : w->findChildren<QLabel*>()) {
-    if (!l->isVisibleTo(w) || l->wordWrap() || l->text().isEmpty() || !l->pixmap().isNull())
+    if (!l->isVisibleTo(w) || l->text().isEmpty() || !l->pixmap().isNull()) continue;
+    if (l->wordWrap()) {
+      // Its lines fit its height; one line high, it holds one line a pixel short of the font.
+      const QRect room = l->contentsRect();
+      EXPECT_LE(l->heightForWidth(l->width()) - (l->height() - room.height()),
+                qMax(room.height(), l->fontMetrics().height()))
+          << nameOf(w).toStdString() << ": the lines of label '" << l->text().toStdString()
+          << "' are cut";
       continue;
+    }
     if (l->textFormat() == Qt::RichText || Qt::mightBeRichText(l->text())) continue;
     const QSize need = l->fontMetrics().size(Qt::TextShowMnemonic, l->text());
     EXPECT_LE(need.width(), l->contentsRect().width())
@@ -274,6 +283,10 @@ void Desktop::expectTextsFit(QWidget* w) {
   for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
     if (!b->isVisibleTo(w) || b->text().isEmpty() ||
         b->objectName().startsWith(QLatin1String("qt_")))
+      continue;
+    // A tool button that shows its picture alone shows no text to cut.
+    if (auto* t = qobject_cast<QToolButton*>(b);
+        t && t->toolButtonStyle() == Qt::ToolButtonIconOnly && !t->icon().isNull())
       continue;
     // A caption of several lines needs the width of its longest.
     int need = 0;

@@ -11,14 +11,18 @@
 #include <QApplication>
 #include <QDate>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -31,9 +35,11 @@
 #include "UpdateServer.h"
 #include "WebBrowser.h"
 #include "WhenShown.h"
+#include "cKeyedTree.h"
 #include "cWindowTypes.h"
 #include "cWindows.h"
 #include "clsOptions.h"
+#include "frmDocSelect.h"
 #include "frmDocVersionsComp.h"
 #include "frmDocument.h"
 #include "frmLichnaPapka.h"
@@ -43,6 +49,7 @@
 #include "frmPripomniane.h"
 #include "frmSearch.h"
 #include "frmSydebniReshenia.h"
+#include "frmUpdatesFromFile.h"
 #include "modDateCode.h"
 
 namespace {
@@ -196,6 +203,72 @@ bool comparisonDone(QWidget* w) {
   return c && !c->bInProgress;
 }
 
+// Lists the first folder under the root of the folders window (the root while there is none), as
+// a click on it does.
+void listFirstFolder(frmLichnaPapka* f) {
+  QTreeWidget* tree = f->findChild<QTreeWidget*>(QStringLiteral("tvwCategories"));
+  QTreeWidgetItem* root = tree ? tree->topLevelItem(0) : nullptr;
+  if (!root) return;
+  QTreeWidgetItem* folder = root->childCount() > 0 ? root->child(0) : root;
+  tree->scrollToItem(folder);
+  Desktop::click(tree->viewport(), tree->visualItemRect(folder).center());
+}
+
+// The folders window listing its first folder with the act in it: the act is added through
+// "Добави ..." while the folder holds nothing.
+void openFoldersWithAnEntry() {
+  const QString type = QStringLiteral("frmLichnaPapka");
+  QWidget* w = Desktop::openBy(menu("mnuExtras", 4), type);
+  auto* f = qobject_cast<frmLichnaPapka*>(w ? w : Sweep::shown(type));
+  ASSERT_NE(f, nullptr) << "the folders window did not show";
+  listFirstFolder(f);
+  Desktop::settle();
+  if (f->ListView1->topLevelItemCount() > 0) return;
+  WhenShown::run<frmDocSelect>([](frmDocSelect* d) {
+    // The list may come with the act chosen: a click would take it out again.
+    QTreeWidgetItem* first = d->ListView1->topLevelItem(0);
+    // Its column is wider than the list: the click goes to the part that shows.
+    QWidget* port = d->ListView1->viewport();
+    if (first && !first->isSelected())
+      Desktop::click(port, d->ListView1->visualItemRect(first).intersected(port->rect()).center());
+    Desktop::click(d->OKButton);
+  });
+  Desktop::click(f->cmd.value(3));
+  WhenShown::dropAll();
+  EXPECT_TRUE(Desktop::waitFor([f] { return f->ListView1->topLevelItemCount() > 0; }))
+      << "the act was not added to the first folder";
+}
+
+// A package whose update follows none applied: the applying window shows its refusal and the
+// database stays as it was, so every opening shows the same.
+QString refusedPackage() {
+  static QTemporaryDir work;
+  const QString package = work.filePath(QStringLiteral("sweep.mvu"));
+  if (QFile::exists(package)) return package;
+  const QString script = work.filePath(QStringLiteral("sweep.sql"));
+  QFile out(script);
+  if (!out.open(QIODevice::WriteOnly) ||
+      out.write("-- mvu chain: NOT-APPLIED\n-- mvu update: SWEEP-1|" +
+                encodeDate(QDate::currentDate().toString(Qt::ISODate)).toLatin1() +
+                "\nUPDATE dt SET tt = tt WHERE id = 0;\n") < 0)
+    return QString();
+  out.close();
+  QProcess pack;
+  pack.start(QStringLiteral(MRV_BINARY_DIR "/tools/mvupack"), {package, script});
+  if (!pack.waitForFinished(60000) || pack.exitCode() != 0) {
+    ADD_FAILURE() << "mvupack: " << pack.readAllStandardError().toStdString();
+    return QString();
+  }
+  return package;
+}
+
+void openUpdateFromFile() {
+  const QString package = refusedPackage();
+  ASSERT_FALSE(package.isEmpty());
+  WhenShown::run<QFileDialog>([package](QFileDialog* d) { WhenShown::acceptFile(d, package); });
+  Desktop::clickMenu(QStringLiteral("mnuFile"), 0);
+}
+
 // A table of windows and the adder of its entries; each entry's opening runs after `before`.
 struct SweepTable {
   explicit SweepTable(std::function<std::function<void()>(std::function<void()>)> before = {})
@@ -267,6 +340,10 @@ QList<SweepWindow> withoutDocument() {
         Desktop::clickMenu(QStringLiteral("mnuFile"), 0);
       },
       "", true);
+  add("update-file", "frmUpdatesFromFile", openUpdateFromFile, "", true).ready = [](QWidget* w) {
+    auto* f = qobject_cast<frmUpdatesFromFile*>(w);
+    return f && f->cmdStop()->text() == QStringLiteral("Затвори");
+  };
   add(
       "update-internet", "frmUpdatesFromInet",
       [] {
@@ -293,14 +370,15 @@ QList<SweepWindow> ofADocument() {
       within(menu("mnuExtras", 4), "frmLichnaPapka",
              [](QWidget* w) {
                auto* f = qobject_cast<frmLichnaPapka*>(w);
-               QTreeWidget* tree = f->findChild<QTreeWidget*>(QStringLiteral("tvwCategories"));
-               if (tree && tree->topLevelItemCount() > 0)
-                 Desktop::click(tree->viewport(),
-                                tree->visualItemRect(tree->topLevelItem(0)).center());
+               listFirstFolder(f);
                return f->cmd.value(3);
              }),
       "nx", true)
       .leave = {QStringLiteral("frmLichnaPapka")};
+  add("folders-with-an-entry", "frmLichnaPapka", openFoldersWithAnEntry, "x");
+  // Qt's own print dialogs, over the act's page.
+  add("print", "QPrintDialog", toolbar("Print"), "", true);
+  add("print-preview", "QPrintPreviewDialog", toolbar("PrintPreview"), "", true);
   // The browser's own page-setup dialog: no Part gives its frame.
   add("page-setup", "frmPageSetup", menu("mnuFile", 7), "", true);
   // Last of the act's windows: opening it has crashed the program (a label's paint) on a branch.
@@ -321,10 +399,8 @@ TEST(Sweep, TheReminderAtStartShowsOverTheProgramsWindow) {
 }
 
 TEST(Sweep, EveryWindowTypeHasAnEntry) {
-  // The applying window comes only with a package, which changes the database: the updates
-  // walk opens it.
   QStringList swept{QStringLiteral("frmMain"), QStringLiteral("frmPripomniane"),
-                    QStringLiteral("frmResult"), QStringLiteral("frmUpdatesFromFile")};
+                    QStringLiteral("frmResult")};
   for (const SweepWindow& e : withoutDocument() + ofADocument()) swept << e.type;
   for (const QString& type : cWindowTypes::names())
     EXPECT_TRUE(swept.contains(type)) << "the sweep opens no " << type.toStdString();

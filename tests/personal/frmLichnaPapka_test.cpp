@@ -330,6 +330,29 @@ TEST_F(FoldersWindow, AddPutsTheChosenOpenDocumentsIntoTheFolderOnce) {
   EXPECT_FALSE(win->dialogUp());
 }
 
+TEST_F(FoldersWindow, AddOnTheRootPutsTheChosenDocumentsIntoANewFolder) {
+  open(QStringLiteral("INSERT INTO fv VALUES (1, 0, 'Papka');"));
+  StandInDoc act(QStringLiteral("V11"), QStringLiteral("1"), QStringLiteral("ЗАКОН ЗА ДАНЪЦИТЕ"));
+  // A click on the root, which is selected already, starts a pending rename of it; the add goes
+  // on while that is due, as a quick user's does.
+  click(win->tvwCategories, node(1));
+  MsgAnswerer none;
+  whenModal([&](QWidget* w) {
+    auto* dlg = qobject_cast<frmDocSelect*>(w);
+    ASSERT_NE(dlg, nullptr);
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    dlg->ListView1->find(QStringLiteral("V11"))->setSelected(true);
+    QTest::mouseClick(dlg->OKButton, Qt::LeftButton);
+  });
+  win->cmd[3]->click();
+  EXPECT_EQ(userRows(QStringLiteral("SELECT id, pid, nm FROM fv ORDER BY id")),
+            (QStringList{"1|0|Papka", "2|1|Нова папка"}));
+  EXPECT_EQ(userRows(QStringLiteral("SELECT fid, dvi, tp FROM dfv")), QStringList{"2|11|1"});
+  EXPECT_EQ(win->ListView1->topLevelItemCount(), 1);
+  EXPECT_TRUE(none.texts.isEmpty()) << none.texts.join(u'|').toStdString();
+  EXPECT_EQ(editor(), nullptr) << "a label edit is open";
+}
+
 TEST_F(FoldersWindow, WithoutTheFolderTablesEveryCommandDoesNothing) {
   open(QStringLiteral("DROP TABLE fv; DROP TABLE dfv;"));
   EXPECT_EQ(win->tvwCategories->topLevelItemCount(), 0);

@@ -198,6 +198,47 @@ TEST_F(FileWindowTest, CountersOverTheScriptsOfOnePackage) {
   }
 }
 
+// The status line is one line of the design: a longer text wraps and the window grows under it,
+// so that the text shows whole and nothing lies over anything else; a short one keeps the design.
+TEST_F(FileWindowTest, TheStatusShowsWholeHoweverLongItIs) {
+  const struct {
+    const char* label;
+    QByteArray chain;
+    QString status;
+    bool grows;
+  } cases[] = {
+      {"applied", "B2", txt("TXT_UPDATE_FILE_DONE"), false},
+      {"refused", "A1", txt("TXT_UPDATE_FILE_CANTAPPLY"), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const QString path = package(
+        {{QStringLiteral("u1.upd"), script(c.chain, "C3|c2b00", {"UPDATE dt SET tt='x'"})}});
+    frmUpdatesFromFile w;
+    const QSize designed = w.size();
+    whenShown(
+        w, [&] { return w.cmdStop()->text() == QStringLiteral("Затвори"); },
+        [&] {
+          QLabel* l = w.lblStatus();
+          EXPECT_EQ(l->text(), c.status);
+          // A label one line high holds one line, even a pixel short of its font's height.
+          EXPECT_LE(l->heightForWidth(l->width()), qMax(l->height(), l->fontMetrics().height()))
+              << "the status is cut";
+          EXPECT_EQ(w.height() > designed.height(), c.grows) << w.height();
+          EXPECT_EQ(w.width(), designed.width());
+          QList<QWidget*> controls{l, w.pb(), w.lbUpdates(), w.cmdStop()};
+          for (QWidget* a : controls) {
+            EXPECT_TRUE(w.rect().contains(a->geometry())) << a->objectName().toStdString();
+            for (QWidget* b : controls)
+              EXPECT_TRUE(a == b || !a->geometry().intersects(b->geometry()))
+                  << a->objectName().toStdString() << " over " << b->objectName().toStdString();
+          }
+          w.cmdStop()->click();
+        });
+    w.ShowMeEx(nullptr, path, false);
+  }
+}
+
 TEST_F(FileWindowTest, EscDuringTheWorkStopsItAndRollsTheScriptBack) {
   mrv::packer::Script big = script("C3", "D4|c2b01", {});
   for (int i = 0; i < 400; ++i)
