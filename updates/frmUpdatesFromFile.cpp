@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <initializer_list>
 
 #include "AppError.h"
 #include "FormDesign.h"
@@ -158,8 +159,8 @@ void frmUpdatesFromFile::setStatus(const QString& text) {
 }
 
 // The status line is one line high: a longer text (a refusal, a reader's error with its file)
-// wraps, and the window grows downwards by the lines it needs, so that it shows whole. The window
-// never shrinks while it is shown, so it does not jump as the texts change.
+// wraps, and the window grows downwards by the lines it needs, so that it shows whole. It never
+// shrinks again, so it does not jump as the texts change.
 void frmUpdatesFromFile::fitStatus() {
   const int designed = Twips::toPx(195);
   const int need = m_lblStatus->heightForWidth(m_lblStatus->width());
@@ -170,8 +171,7 @@ void frmUpdatesFromFile::fitStatus() {
   const int by = grow - m_grown;
   m_grown = grow;
   m_lblStatus->resize(m_lblStatus->width(), designed + grow);
-  for (QWidget* below : {static_cast<QWidget*>(m_pb), static_cast<QWidget*>(m_lbUpdates),
-                         static_cast<QWidget*>(m_cmdStop)})
+  for (QWidget* below : std::initializer_list<QWidget*>{m_pb, m_lbUpdates, m_cmdStop})
     below->move(below->x(), below->y() + by);
   setFixedSize(width(), height() + by);
 }

@@ -309,6 +309,29 @@ QStringList allowedActions(QWidget* w) {
   return out;
 }
 
+// Asks the window manager to activate the window as a click on a task bar does. openbox may
+// refuse the program's own request (focus stealing prevention), as it may refuse any program.
+void activateAsTheUser(QWidget* w) {
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11 || !w->windowHandle()) {
+    w->activateWindow();
+    return;
+  }
+  xcb_connection_t* c = x11->connection();
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_client_message_event_t e{};
+  e.response_type = XCB_CLIENT_MESSAGE;
+  e.format = 32;
+  e.window = xcb_window_t(w->winId());
+  e.type = atom(c, "_NET_ACTIVE_WINDOW");
+  e.data.data32[0] = 2;  // from a pager: the user's own choice
+  e.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(c, 0, root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&e));
+  xcb_flush(c);
+}
+
 // The program's managed windows from the bottom up, as the window manager stacks them.
 QList<xcb_window_t> stacking() {
   QList<xcb_window_t> out;
@@ -420,9 +443,10 @@ QRect Sweep::workAreaOnScreen() {
 QRect Sweep::placeOf(QWidget* w) {
   QWidget* f = Desktop::frameOf(w);
   if (Desktop::subOf(w)) return QRect(f->mapToGlobal(QPoint(0, 0)), f->size());
-  // A window of its own has its place once the window manager has framed it.
+  // A window of its own has its place once the window manager has framed it, which it does
+  // for every shown window with a frame, however busy the machine is.
   if (!f->windowFlags().testFlag(Qt::FramelessWindowHint))
-    waitShort([f] { return f->frameGeometry() != f->geometry(); });
+    Desktop::waitFor([f] { return f->frameGeometry() != f->geometry(); });
   return f->frameGeometry();
 }
 
@@ -448,7 +472,8 @@ void Sweep::pressCtrl(int key) {
     return a != nullptr && a->isVisible();
   };
   if (!waitShort(shownActive)) {
-    Desktop::main()->activateWindow();
+    fprintf(stderr, "[sweep] no window of the program is active: the main window is chosen\n");
+    activateAsTheUser(Desktop::main());
     Desktop::waitFor(shownActive);
   }
   QWidget* target = QApplication::focusWidget();
@@ -981,8 +1006,10 @@ void Sweep::visit(const SweepWindow& e) {
           states << QStringLiteral("%1 %2").arg(
               Desktop::frameOf(x)->isVisible() ? "shown" : "hidden",
               Desktop::isActive(x) ? "active" : "inactive");
+        QWidget* active = QApplication::activeWindow();
         ADD_FAILURE() << e.name.toStdString() << " did not show at opening " << round + 1
-                      << " (windows of the type: " << states.join(u',').toStdString() << ")";
+                      << " (windows of the type: " << states.join(u',').toStdString()
+                      << "; the active window: " << (active ? nameOf(active) : "none") << ")";
         shot(e.name + QStringLiteral("-did-not-show"));
         break;
       }
