@@ -428,6 +428,36 @@ frmDocument* Desktop::documentInFront() {
   return found;
 }
 
+bool Desktop::listACategory() {
+  auto* info = qobject_cast<frmMain*>(cWindows::find(QStringLiteral("frmMain")));
+  if (!info) return false;
+  QTreeWidget* tree = info->tvCats();
+  click(info->TabStrip1(), info->TabStrip1()->tabRect(0).center());
+  QList<QTreeWidgetItem*> todo;
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) todo << tree->topLevelItem(i);
+  QTreeWidgetItem* leaf = nullptr;
+  while (!todo.isEmpty() && !leaf) {
+    QTreeWidgetItem* n = todo.takeFirst();
+    if (n->childCount() == 0 && n->parent()) leaf = n;
+    n->setExpanded(true);
+    for (int i = 0; i < n->childCount(); ++i) todo << n->child(i);
+  }
+  if (!leaf) return false;
+  tree->scrollToItem(leaf);
+  settle();
+  click(tree->viewport(), tree->visualItemRect(leaf).center());
+  return waitFor([info] { return !links(info->wbInfo(), "loadver=").isEmpty(); });
+}
+
+frmDocument* Desktop::openTitle(int n) {
+  if (!listACategory()) return nullptr;
+  auto* info = qobject_cast<frmMain*>(cWindows::find(QStringLiteral("frmMain")));
+  const QStringList titles = links(info->wbInfo(), "loadver=");
+  if (titles.isEmpty()) return nullptr;
+  clickLink(info->wbInfo(), titles.value(n % titles.size()));
+  return documentInFront();
+}
+
 frmDocument* Desktop::openActFromCategories(const QString& tag) {
   auto* info = qobject_cast<frmMain*>(cWindows::find(QStringLiteral("frmMain")));
   if (!info) return nullptr;

@@ -96,6 +96,10 @@ class Desktop {
   static frmDocument* shownDocument(const QString& tag);
   // The document window in front of the work area once its page stands.
   static frmDocument* documentInFront();
+  // Lists the first category of the info window that has titles; true once the pane shows them.
+  static bool listACategory();
+  // Opens the act of the `n`th title of that category; its window once its page stands.
+  static frmDocument* openTitle(int n);
   // Opens the act of the version tag through the titles of the info window's first tab, one
   // category after another until one lists it; null when none does.
   static frmDocument* openActFromCategories(const QString& tag);

@@ -32,36 +32,6 @@ frmMain* info() { return qobject_cast<frmMain*>(cWindows::find(QStringLiteral("f
 
 QList<QWidget*> documents() { return Desktop::windows(QStringLiteral("frmDocument")); }
 
-// Lists the first category that has titles; true once the pane shows them.
-bool listACategory() {
-  QTreeWidget* tree = info()->tvCats();
-  Desktop::click(info()->TabStrip1(), info()->TabStrip1()->tabRect(0).center());
-  QList<QTreeWidgetItem*> todo;
-  for (int i = 0; i < tree->topLevelItemCount(); ++i) todo << tree->topLevelItem(i);
-  QTreeWidgetItem* leaf = nullptr;
-  while (!todo.isEmpty() && !leaf) {
-    QTreeWidgetItem* n = todo.takeFirst();
-    if (n->childCount() == 0 && n->parent()) leaf = n;
-    n->setExpanded(true);
-    for (int i = 0; i < n->childCount(); ++i) todo << n->child(i);
-  }
-  if (!leaf) return false;
-  tree->scrollToItem(leaf);
-  Desktop::settle();
-  Desktop::click(tree->viewport(), tree->visualItemRect(leaf).center());
-  return Desktop::waitFor([] { return !Desktop::links(info()->wbInfo(), "loadver=").isEmpty(); });
-}
-
-// Opens the act of the `n`th title of the listed category; the new window once its page stands.
-frmDocument* openTitle(int n) {
-  if (!listACategory()) return nullptr;
-  const QStringList titles = Desktop::links(info()->wbInfo(), "loadver=");
-  if (titles.isEmpty()) return nullptr;
-  const QList<QWidget*> before = documents();
-  Desktop::clickLink(info()->wbInfo(), titles.value(n % titles.size()));
-  return Desktop::documentInFront();
-}
-
 // The share of the widget's visible pixels on the screen that differ from its own rendering.
 // Windows of the program's own that lie over it are left out.
 double stalePixels(QWidget* w) {
@@ -134,7 +104,7 @@ frmDocument* activateAnAct();
 TEST(Frames, ASearchFromAMaximisedDocumentLeavesEveryWindowPainted) {
   // An act open from the earlier steps, else one opened now.
   frmDocument* d = activateAnAct();
-  if (!d) d = openTitle(0);
+  if (!d) d = Desktop::openTitle(0);
   ASSERT_NE(d, nullptr) << "no document opened";
   QMdiSubWindow* sub = Desktop::subOf(d);
   sub->showMaximized();
@@ -187,7 +157,7 @@ TEST(Frames, ASearchFromAMaximisedDocumentLeavesEveryWindowPainted) {
 
 TEST(Frames, ArrangingTheWindowsRepaintsEachAtItsNewSize) {
   while (documents().size() < 2) {
-    ASSERT_NE(openTitle(int(documents().size())), nullptr);
+    ASSERT_NE(Desktop::openTitle(int(documents().size())), nullptr);
   }
   for (int item : {0, 2, 1, 0}) {
     SCOPED_TRACE(item);
@@ -247,7 +217,7 @@ TEST(Frames, WindowsOpenInsideTheWorkAreaWhereTheyWereClosed) {
       {"mnuExtras", 13, "frmCalculatori", {-1, -1}},
   };
   if (documents().isEmpty()) {
-    ASSERT_NE(openTitle(0), nullptr);
+    ASSERT_NE(Desktop::openTitle(0), nullptr);
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);

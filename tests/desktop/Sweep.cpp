@@ -332,6 +332,30 @@ void activateAsTheUser(QWidget* w) {
   xcb_flush(c);
 }
 
+// Where the window's inside stands on the screen, as the X server has it once the window
+// manager has mapped the window (it frames a window before it maps it): Qt learns the frame
+// later, and a busy machine may read a window before that.
+QRect insideOnScreen(QWidget* f) {
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11 || !f->windowHandle()) return QRect(f->mapToGlobal(QPoint(0, 0)), f->size());
+  xcb_connection_t* c = x11->connection();
+  const auto win = xcb_window_t(f->winId());
+  Desktop::waitFor([c, win] {
+    xcb_get_window_attributes_reply_t* a =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, win), nullptr);
+    const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(a);
+    return viewable;
+  });
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_translate_coordinates_reply_t* t =
+      xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, win, root, 0, 0), nullptr);
+  const QRect inside = t ? QRect(t->dst_x, t->dst_y, f->width(), f->height())
+                         : QRect(f->mapToGlobal(QPoint(0, 0)), f->size());
+  free(t);
+  return inside;
+}
+
 // The program's managed windows from the bottom up, as the window manager stacks them.
 QList<xcb_window_t> stacking() {
   QList<xcb_window_t> out;
@@ -443,10 +467,9 @@ QRect Sweep::workAreaOnScreen() {
 QRect Sweep::placeOf(QWidget* w) {
   QWidget* f = Desktop::frameOf(w);
   if (Desktop::subOf(w)) return QRect(f->mapToGlobal(QPoint(0, 0)), f->size());
-  // A window of its own has its place once the window manager has framed it, which it does
-  // for every shown window with a frame, however busy the machine is.
+  // A window of its own has its place once the window manager has framed it.
   if (!f->windowFlags().testFlag(Qt::FramelessWindowHint))
-    Desktop::waitFor([f] { return f->frameGeometry() != f->geometry(); });
+    waitShort([f] { return f->frameGeometry() != f->geometry(); });
   return f->frameGeometry();
 }
 
@@ -955,6 +978,12 @@ QWidget* openOne(const SweepWindow& e) {
 
 }  // namespace
 
+// What the openings of a window compare: a child's frame in the work area; for a window of its
+// own, its inside on the screen, which stands for its frame (the frame's edges do not change).
+static QRect sameness(QWidget* w) {
+  return Desktop::subOf(w) ? Sweep::placeOf(w) : insideOnScreen(Desktop::frameOf(w));
+}
+
 // Closes a modal window whatever buttons its frame has: its close, then Esc, then hiding it.
 static void dismiss(QPointer<QWidget> w) {
   if (!w || !w->isVisible()) return;
@@ -986,7 +1015,7 @@ void Sweep::visit(const SweepWindow& e) {
                        waitShort([w] { return w->isActiveWindow(); });
                        QPointer<QWidget> g(w);
                        if (round == 0) inspect(w, e);
-                       if (g) places << placeOf(g);
+                       if (g) places << sameness(g);
                        dismiss(g);
                        done = true;
                      });
@@ -1030,7 +1059,7 @@ void Sweep::visit(const SweepWindow& e) {
         closeAll(e.leave);
         return;
       }
-      places << placeOf(seen);
+      places << sameness(seen);
       if (Desktop::frameOf(seen)->isVisible()) Desktop::closeWindow(seen);
     }
     closeAll(e.leave);

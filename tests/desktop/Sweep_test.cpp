@@ -448,12 +448,12 @@ TEST(Sweep, TheActsWindow) {
 
 TEST(Sweep, ArrangingLeavesEveryWindowPainted) {
   ASSERT_NE(act(), nullptr);
-  // A second document: the first title of the list the info window shows.
-  if (Desktop::windows(QStringLiteral("frmDocument")).size() < 2) {
-    Desktop::clickLink(info()->wbInfo(), "loadver=");
-    Desktop::waitFor([] { return Desktop::windows(QStringLiteral("frmDocument")).size() >= 2; });
-    Desktop::shownDocument(QString());
-  }
+  // A second document: a title of the first category listed, other than the act.
+  const auto count = [] { return Desktop::windows(QStringLiteral("frmDocument")).size(); };
+  for (int n = 0; n < 4 && count() < 2; ++n) Desktop::openTitle(n);
+  ASSERT_GE(count(), 2) << "no second document opened";
+  // Going to the info window's list minimised the act: it comes back beside the new one.
+  ASSERT_NO_FATAL_FAILURE(bringActForward());
   static const char* ways[] = {"cascade", "tile-horizontally", "tile-vertically"};
   for (int item : {0, 1, 2}) {
     Desktop::clickMenu(QStringLiteral("mnuWindows"), item);
