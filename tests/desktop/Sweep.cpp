@@ -309,8 +309,10 @@ QStringList allowedActions(QWidget* w) {
   return out;
 }
 
-// Asks the window manager to activate the window as a click on a task bar does. openbox may
-// refuse the program's own request (focus stealing prevention), as it may refuse any program.
+// Asks the window manager to activate the window as a click on a task bar does. The keyboard
+// focus first goes to the screen: the window manager may hold the focus on the window already
+// while Qt, having seen it leave a closing window and no window take it, counts none active, and
+// only a change of focus tells Qt again.
 void activateAsTheUser(QWidget* w) {
   auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
   if (!x11 || !w->windowHandle()) {
@@ -319,6 +321,8 @@ void activateAsTheUser(QWidget* w) {
   }
   xcb_connection_t* c = x11->connection();
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT,
+                      XCB_CURRENT_TIME);
   xcb_client_message_event_t e{};
   e.response_type = XCB_CLIENT_MESSAGE;
   e.format = 32;
