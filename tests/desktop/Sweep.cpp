@@ -1019,6 +1019,9 @@ void Sweep::visit(const SweepWindow& e) {
                        waitShort([w] { return w->isActiveWindow(); });
                        QPointer<QWidget> g(w);
                        if (round == 0) inspect(w, e);
+                       // Its place as it stands once built: a window may grow while it works.
+                       if (g && round > 0 && e.ready) waitShort([&] { return g && e.ready(g); });
+                       if (g) Desktop::settle();
                        if (g) places << sameness(g);
                        dismiss(g);
                        done = true;
@@ -1058,6 +1061,7 @@ void Sweep::visit(const SweepWindow& e) {
                                    !(e.frame.shown & FrameButtons::Maximize)))
           expectMaximiseAndRestore(w);
       }
+      if (seen && round > 0 && e.ready) waitShort([&] { return seen && e.ready(seen); });
       if (!seen) {
         ADD_FAILURE() << e.name.toStdString() << " went by itself at opening " << round + 1;
         closeAll(e.leave);
