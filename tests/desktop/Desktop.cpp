@@ -3,6 +3,7 @@
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -134,6 +135,43 @@ bool Desktop::isActive(QWidget* w) {
   return subOf(w) ? activeChild() == w : w->isActiveWindow();
 }
 
+// Asks the window manager to activate the window as a click on a task bar does. The keyboard
+// focus first goes to the screen: the window manager may hold the focus on the window already
+// while Qt, having seen it leave a closing window and no window take it, counts none active, and
+// only a change of focus tells Qt again.
+void Desktop::activateAsTheUser(QWidget* window) {
+  QWidget* w = window->window();
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11 || !w->windowHandle()) {
+    w->activateWindow();
+    return;
+  }
+  xcb_connection_t* c = x11->connection();
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT,
+                      XCB_CURRENT_TIME);
+  xcb_client_message_event_t e{};
+  e.response_type = XCB_CLIENT_MESSAGE;
+  e.format = 32;
+  e.window = xcb_window_t(w->winId());
+  xcb_intern_atom_reply_t* a =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 18, "_NET_ACTIVE_WINDOW"), nullptr);
+  e.type = a ? a->atom : xcb_atom_t(XCB_ATOM_NONE);
+  free(a);
+  e.data.data32[0] = 2;  // from a pager: the user's own choice
+  e.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(c, 0, root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&e));
+  xcb_flush(c);
+}
+
+bool Desktop::waitActive(QWidget* w) {
+  if (QTest::qWaitFor([w] { return isActive(w); }, 3000)) return true;
+  if (w) activateAsTheUser(w);
+  return waitFor([w] { return isActive(w); });
+}
+
 QWidget* Desktop::openFromMenu(const QString& menu, int index, const QString& type) {
   return openBy([&] { clickMenu(menu, index); }, type);
 }
@@ -155,7 +193,7 @@ QWidget* Desktop::openBy(const std::function<void()>& act, const QString& type) 
     return false;
   });
   // The window manager gives a window of its own the activation a moment after it shows.
-  if (found) waitFor([found] { return isActive(found); });
+  if (found) waitActive(found);
   return found;
 }
 

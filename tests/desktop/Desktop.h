@@ -53,6 +53,11 @@ class Desktop {
   static QWidget* activeChild();
   // The window is the active child, or the active window for one of its own.
   static bool isActive(QWidget* w);
+  // Waits until the window is active. When the window manager has not activated it after a
+  // while, asks for it as the user's click on a task bar does; false when it never is.
+  static bool waitActive(QWidget* w);
+  // Asks the window manager to activate the window's top level as a task bar does.
+  static void activateAsTheUser(QWidget* w);
   // The open windows of a type (class name), in the order they were registered.
   static QList<QWidget*> windows(const QString& type);
 

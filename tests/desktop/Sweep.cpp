@@ -309,33 +309,6 @@ QStringList allowedActions(QWidget* w) {
   return out;
 }
 
-// Asks the window manager to activate the window as a click on a task bar does. The keyboard
-// focus first goes to the screen: the window manager may hold the focus on the window already
-// while Qt, having seen it leave a closing window and no window take it, counts none active, and
-// only a change of focus tells Qt again.
-void activateAsTheUser(QWidget* w) {
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x11 || !w->windowHandle()) {
-    w->activateWindow();
-    return;
-  }
-  xcb_connection_t* c = x11->connection();
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT,
-                      XCB_CURRENT_TIME);
-  xcb_client_message_event_t e{};
-  e.response_type = XCB_CLIENT_MESSAGE;
-  e.format = 32;
-  e.window = xcb_window_t(w->winId());
-  e.type = atom(c, "_NET_ACTIVE_WINDOW");
-  e.data.data32[0] = 2;  // from a pager: the user's own choice
-  e.data.data32[1] = XCB_CURRENT_TIME;
-  xcb_send_event(c, 0, root,
-                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                 reinterpret_cast<const char*>(&e));
-  xcb_flush(c);
-}
-
 // Where the window's inside stands on the screen, as the X server has it once the window
 // manager has mapped the window (it frames a window before it maps it): Qt learns the frame
 // later, and a busy machine may read a window before that.
@@ -500,7 +473,7 @@ void Sweep::pressCtrl(int key) {
   };
   if (!waitShort(shownActive)) {
     fprintf(stderr, "[sweep] no window of the program is active: the main window is chosen\n");
-    activateAsTheUser(Desktop::main());
+    Desktop::activateAsTheUser(Desktop::main());
     Desktop::waitFor(shownActive);
   }
   QWidget* target = QApplication::focusWidget();
@@ -922,7 +895,7 @@ void Sweep::inspect(QWidget* w, const SweepWindow& e) {
   SCOPED_TRACE(e.name.toStdString());
   if (e.ready) waitShort([&] { return e.ready(w); });
   // What the window manager and the window's own queued steps deliver after the show.
-  waitShort([w] { return Desktop::isActive(w); });
+  Desktop::waitActive(w);
   Desktop::settle();
   expectFocusInside(w);
   if (e.mayBeMaximised && Desktop::frameOf(w)->isMaximized()) {
@@ -976,7 +949,7 @@ QWidget* openOne(const SweepWindow& e) {
     }
     return false;
   });
-  if (found) Sweep::waitShort([found] { return found && Desktop::isActive(found); });
+  if (found) Desktop::waitActive(found);
   return found;
 }
 
@@ -985,7 +958,11 @@ QWidget* openOne(const SweepWindow& e) {
 // What the openings of a window compare: a child's frame in the work area; for a window of its
 // own, its inside on the screen, which stands for its frame (the frame's edges do not change).
 static QRect sameness(QWidget* w) {
-  return Desktop::subOf(w) ? Sweep::placeOf(w) : insideOnScreen(Desktop::frameOf(w));
+  if (Desktop::subOf(w)) return Sweep::placeOf(w);
+  // The program moves a window placed before its frame came once the frame has come.
+  Sweep::placeOf(w);
+  Desktop::settle();
+  return insideOnScreen(Desktop::frameOf(w));
 }
 
 // Closes a modal window whatever buttons its frame has: its close, then Esc, then hiding it.

@@ -86,9 +86,13 @@ void beforeStart() {
   WhenShown::run<frmPripomniane>([](frmPripomniane* d) {
     gStart.shown = true;
     frmMDIForm* m = Desktop::main();
-    // The program's window stands under its reminder, shown and mapped by the window manager.
-    gStart.mainShown = m && m->isVisible() && m->windowHandle() && m->windowHandle()->isExposed() &&
-                       m->width() > 0 && m->height() > 0;
+    // The program's window stands under its reminder, shown and mapped by the window manager,
+    // which maps the two one after the other as they were shown.
+    const auto shown = [m] {
+      return m && m->isVisible() && m->windowHandle() && m->windowHandle()->isExposed() &&
+             m->width() > 0 && m->height() > 0;
+    };
+    gStart.mainShown = Sweep::waitShort(shown);
     gStart.mainState =
         m ? QStringLiteral("visible %1, %2x%3").arg(m->isVisible()).arg(m->width()).arg(m->height())
           : QStringLiteral("none");

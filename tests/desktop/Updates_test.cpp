@@ -113,8 +113,7 @@ void expectStartPageShows(const Issue& issue) {
 // after it shows), then checks what the user sees. Both update windows remove their icon, so of
 // the usual checks the program's icon is left out.
 void expectUpdateWindowUsable(QWidget* w, QSize twips) {
-  EXPECT_TRUE(Desktop::waitFor([w] { return Desktop::isActive(w); }))
-      << w->metaObject()->className() << " never became active";
+  EXPECT_TRUE(Desktop::waitActive(w)) << w->metaObject()->className() << " never became active";
   Desktop::settle();
   Desktop::expectShownNormalActive(w);
   Desktop::expectInsideWorkArea(w);

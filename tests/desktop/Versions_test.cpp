@@ -49,7 +49,6 @@ const QSize kDetailsTwips(12435, 4560);
 
 QString text(const char* key) { return getOptions().DBProperty(QLatin1String(key)); }
 
-
 // The document window with the tag once its page stands and its caption is the title.
 // The user's click into the main window: the window manager gives it the activation, which a
 // click sent to the program alone does not.
