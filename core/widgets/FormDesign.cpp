@@ -8,6 +8,7 @@
 
 #include "ModStaticOptions.h"
 #include "Twips.h"
+#include "cStoredPlace.h"
 #include "clsFontDialog.h"
 #include "clsOptions.h"
 
@@ -43,7 +44,12 @@ void FormDesign::centerOn(QWidget* form, const QWidget* owner) {
   }
   if (area.isNull()) return;
   const QSize size = form->size();
-  form->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+  const QPoint at = area.center() - QPoint(size.width() / 2, size.height() / 2);
+  // A window of its own is placed by its frame, also before the window manager has framed it.
+  if (form->isWindow())
+    cStoredPlace::moveFrame(form, at);
+  else
+    form->move(at);
 }
 
 void FormDesign::setBackground(QWidget* widget, const QColor& color) {
