@@ -444,10 +444,15 @@ QRect Sweep::workAreaOnScreen() {
 QRect Sweep::placeOf(QWidget* w) {
   QWidget* f = Desktop::frameOf(w);
   if (Desktop::subOf(w)) return QRect(f->mapToGlobal(QPoint(0, 0)), f->size());
-  // A window of its own has its place once the window manager has framed it.
-  if (!f->windowFlags().testFlag(Qt::FramelessWindowHint))
-    waitShort([f] { return f->frameGeometry() != f->geometry(); });
+  waitForFrame(f);
   return f->frameGeometry();
+}
+
+void Sweep::waitForFrame(QWidget* f) {
+  // A window of its own has its place once the window manager has framed it; Qt never learns
+  // some windows' frames, so the wait is short.
+  if (f->isWindow() && !f->windowFlags().testFlag(Qt::FramelessWindowHint))
+    waitShort([f] { return f->frameGeometry() != f->geometry(); });
 }
 
 QWidget* Sweep::button(QWidget* w, const QString& text) {
@@ -960,7 +965,7 @@ QWidget* openOne(const SweepWindow& e) {
 static QRect sameness(QWidget* w) {
   if (Desktop::subOf(w)) return Sweep::placeOf(w);
   // The program moves a window placed before its frame came once the frame has come.
-  Sweep::placeOf(w);
+  Sweep::waitForFrame(Desktop::frameOf(w));
   Desktop::settle();
   return insideOnScreen(Desktop::frameOf(w));
 }

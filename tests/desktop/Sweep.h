@@ -76,6 +76,8 @@ class Sweep {
 
   // The frame's place on the screen.
   static QRect placeOf(QWidget* w);
+  // Waits a short while for the window manager's frame of a window of its own.
+  static void waitForFrame(QWidget* frame);
   // The global rectangle of the main window's work area.
   static QRect workAreaOnScreen();
   // The visible button of the window whose caption (without '&') is `text`.
